@@ -108,7 +108,7 @@ StationSetting stationSetting(const QString& key)
     // Only a missing key takes the default: one left empty on a new PC would make it another station
     // 1, sharing that station's journal and shift.
     const bool present = Profile::HasKey("System", key, IniFile);
-    StationSetting setting{ReadIni("System", key, present ? QString() : QStringLiteral("1"), IniFile).trimmed()};
+    StationSetting setting{ReadIni("System", key, present ? QString() : QStringLiteral("1"), IniFile)};
     static const QRegularExpression wholeNumber("^[0-9]{1,5}$");
     if (wholeNumber.match(setting.text).hasMatch() && setting.text.toInt() <= 32767)
         setting.value = setting.text.toInt();

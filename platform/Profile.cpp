@@ -110,16 +110,29 @@ bool encodeLines(const Lines& content, QByteArray& bytes)
     return true;
 }
 
+// The profile functions of a Windows counter trim blanks and tabs only: a no-break space (byte 0xA0
+// of Windows-1252) at the end of a value, such as the last byte of a drawer command, is part of it.
+QString trimBlanks(const QString& text)
+{
+    auto blank = [](QChar c) { return c == ' ' || c == '\t'; };
+    qsizetype start = 0, end = text.size();
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 bool isSectionLine(const QString& line, QString* name)
 {
-    QString t = line.trimmed();
+    QString t = trimBlanks(line);
     if (!t.startsWith('['))
         return false;
     int close = t.indexOf(']');
     if (close < 0)
         return false;
     if (name)
-        *name = t.mid(1, close - 1).trimmed();
+        *name = trimBlanks(t.mid(1, close - 1));
     return true;
 }
 
@@ -129,14 +142,17 @@ QString keyOf(const QString& line)
     int eq = line.indexOf('=');
     if (eq < 0)
         return {};
-    return line.left(eq).trimmed();
+    return trimBlanks(line.left(eq));
 }
 
-bool sameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return trimBlanks(a).compare(trimBlanks(b), Qt::CaseInsensitive) == 0;
+}
 
 QString unquote(QString value)
 {
-    value = value.trimmed();
+    value = trimBlanks(value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
@@ -230,7 +246,7 @@ bool WriteString(const QString& section, const QString& key, const QString& valu
     if (!content.failure.isEmpty())
         return false;
     QStringList& lines = content.lines;
-    const QString entry = key.trimmed() + "=" + value;
+    const QString entry = trimBlanks(key) + "=" + value;
 
     int sectionStart = -1;
     int lastKeyLine = -1;
@@ -248,7 +264,7 @@ bool WriteString(const QString& section, const QString& key, const QString& valu
         }
         if (sectionStart < 0)
             continue;
-        if (!lines[i].trimmed().isEmpty())
+        if (!trimBlanks(lines[i]).isEmpty())
             lastKeyLine = i;
         QString k = keyOf(lines[i]);
         if (!k.isNull() && sameName(k, key)) {

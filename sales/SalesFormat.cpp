@@ -67,9 +67,10 @@ std::optional<Money> ParsePrice(const QString& text)
 
 CashEntry ReadCashAmount(const QString& text, const QString& what, const QString& example)
 {
-    if (const std::optional<Money> amount = ParsePrice(text))
+    // A drawer holds no less than nothing; only the shift's sales, money less float, may come out negative.
+    if (const std::optional<Money> amount = ParsePrice(text); amount && amount->Cents() >= 0)
         return {amount, {}};
-    return {std::nullopt, "Please key in " + what + " as an amount, for example " + example};
+    return {std::nullopt, "Please key in " + what + " as an amount of 0 or more, for example " + example};
 }
 
 std::optional<int> ParseQuantity(const QString& text)

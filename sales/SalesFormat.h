@@ -21,8 +21,8 @@ QString PlainNumber(const QString& decimal);
 // A typed price: digits with at most one point and two decimals, an optional minus sign, up to
 // 999,999,999.99; anything else is no price.
 std::optional<Money> ParsePrice(const QString& text);
-// An amount of cash typed in a box, read as a price is ("1,000.50" is none); else the message
-// that asks for what ("the Cash Float") as an amount, for example the example given.
+// An amount of cash typed in a box, read as a price is ("1,000.50" is none) and not negative; else
+// the message that asks for what ("the Cash Float") as an amount, for example the example given.
 struct CashEntry {
     std::optional<Money> amount;
     QString refusal;

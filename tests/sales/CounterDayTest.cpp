@@ -338,19 +338,25 @@ TEST_F(CounterDay, TheEndOfShiftWindowRefusesAmountsThatAreNoNumbersAndThenRecor
     window.txt_MoneyInDrawer->setText("");
     window.txt_CashFloat->setText("100");
     window.btn_OK->click();
-    EXPECT_EQ(prompter.prompts(), QStringList({"Please key in the Cash Float as an amount, for example 200.00",
-                                               "Please key in the Total Money in Drawer as an amount, for example "
-                                               "1250.50"}));
+    window.txt_MoneyInDrawer->setText("-5");
+    window.btn_OK->click();
+    window.txt_MoneyInDrawer->setText("5");
+    window.txt_CashFloat->setText("-100");
+    window.btn_OK->click();
+    const QString money = "Please key in the Total Money in Drawer as an amount of 0 or more, for example 1250.50";
+    const QString cashFloat = "Please key in the Cash Float as an amount of 0 or more, for example 200.00";
+    EXPECT_EQ(prompter.prompts(), QStringList({cashFloat, money, money, cashFloat}));
     EXPECT_EQ(count("tbl_log") + count("tbl_shift1") + count("tbl_system WHERE sys_doclose=1"), 0);
 
-    window.txt_MoneyInDrawer->setText("512.25");
+    window.txt_CashFloat->setText("100");
+    window.txt_MoneyInDrawer->setText("12.25");
     prompter.Answer(Msg::Cancel);
     window.btn_OK->click();
     EXPECT_EQ(count("tbl_shift1"), 0);
     prompter.Answer(Msg::OK);
     window.btn_OK->click();
-    EXPECT_EQ(count("tbl_shift1 WHERE sh_sales=412.25 AND sh_shift='evening'"), 1);
-    EXPECT_EQ(window.txt_Sales->text(), "412.25");
+    EXPECT_EQ(count("tbl_shift1 WHERE sh_sales=-87.75 AND sh_shift='evening'"), 1);
+    EXPECT_EQ(window.txt_Sales->text(), "-87.75");
     EXPECT_FALSE(window.btn_OK->isEnabled());
     EXPECT_TRUE(window.btn_PrintReport->isEnabled());
     ASSERT_EQ(window.btn_Cancel->text(), "Close");

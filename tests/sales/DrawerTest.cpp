@@ -114,8 +114,9 @@ TEST_F(Drawer, ASaleAndNoSaleOpenTheDrawer)
     EXPECT_EQ(prompter.prompts(), QStringList());
 
     // The command goes as the settings file holds it: one brought from a Windows counter
-    // (Windows-1252) and a UTF-8 one.
-    for (const QByteArray command : {QByteArray("\x1bp0\x96\xfa"), QByteArray("\x1bp0\xe2\x80\x93\xc3\xba")}) {
+    // (Windows-1252, also ending in a no-break space) and a UTF-8 one.
+    for (const QByteArray command : {QByteArray("\x1bp0\x96\xfa"), QByteArray("\x1bp\x00\x19\xa0", 5),
+                                     QByteArray("\x1bp0\xe2\x80\x93\xc3\xba")}) {
         windows.writeIniBytes("[System]\r\nhour_start=8\r\nhour_end=2\r\ncashdrawercommport=1\r\n"
                               "cashdrawercomm=9600,n,8,1\r\ncashdrawercommand=" + command + "\r\n");
         const QString database = ConnectionString;
@@ -188,9 +189,12 @@ TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
     frm_CollectCash& collect = frm_CollectCash::ShowModeless();
     EXPECT_EQ(received(), "OPEN");
     EXPECT_EQ(&frm_CollectCash::ShowModeless(), &collect) << "a second click only brings it forward";
-    collect.txt_CashRegister->setText("1,000.50");
-    collect.btn_OK_Click();
-    EXPECT_EQ(prompter.prompts(), QStringList{"Please key in the cash as an amount, for example 1250.50"});
+    for (const char* refused : {"1,000.50", "-5"}) {
+        collect.txt_CashRegister->setText(refused);
+        collect.btn_OK_Click();
+    }
+    EXPECT_EQ(prompter.prompts(),
+              QStringList(2, "Please key in the cash as an amount of 0 or more, for example 1250.50"));
     collect.txt_CashRegister->setText("1000.50");
     prompter.Answer(Msg::Cancel);
     collect.btn_OK_Click();

@@ -49,7 +49,7 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
     int stopped = 0;
     QString keptAmount;
     bool openAfterFailure = false;
-    for (const auto answer : {Msg::OK, Msg::Cancel, Msg::OK, Msg::OK, Msg::OK, Msg::OK})
+    for (const auto answer : {Msg::OK, Msg::OK, Msg::Cancel, Msg::OK, Msg::OK, Msg::OK, Msg::OK})
         prompter.Answer(answer);
     WhenModalShown([&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "HandOver the Cash Machine");
@@ -57,6 +57,8 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
         amount->setText("1,000.50");
         if (qEnvironmentVariableIsSet("PALLOWIN_SHOT"))
             dialog->grab().save(qEnvironmentVariable("PALLOWIN_SHOT") + "/hand-over.png");
+        Control<QPushButton>(dialog, "btn_OK")->click();
+        amount->setText("-5");
         Control<QPushButton>(dialog, "btn_OK")->click();
         amount->setText("1000.50");
         Control<QPushButton>(dialog, "btn_OK")->click();
@@ -88,7 +90,8 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(log_staffname, ': ', log_do) SEPARATOR '|') FROM tbl_log"),
               "admin: HandOver requested by admin, drawer open|admin: Handover at 1000.5, will change user now");
     EXPECT_EQ(prompter.prompts(),
-              QStringList({"Please key in the cash as an amount, for example 1250.50",
+              QStringList({"Please key in the cash as an amount of 0 or more, for example 1250.50",
+                           "Please key in the cash as an amount of 0 or more, for example 1250.50",
                            "Are you sure that the values is correct?", "Are you sure that the values is correct?",
                            "Please close the cash register now!", "Are you sure that the values is correct?",
                            "Please close the cash register now!"}));
