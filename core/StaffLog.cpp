@@ -42,18 +42,17 @@ void WriteLog(const QString& staffName, const QString& actionText)
     }
 }
 
-void WriteLog(Connection& transaction, const QString& staffName, const QString& actionText)
+WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QString& actionText)
 {
-    insertLogRow(transaction, staffName, actionText);
+    const QStringList row = logRow(staffName, DbDateTime(Now()), actionText);
+    insertLogRow(transaction, row);
+    return {"tbl_log", row.join(" AND ")};
 }
 
-void WriteLogOnce(const QString& staffName, const QString& time, const QString& actionText, bool lookFirst)
+bool WriteLogOnce(WriteOnce& write, const QString& staffName, const QString& actionText)
 {
-    auto connection = Db::Open();
-    const QStringList row = logRow(staffName, time, actionText);
-    if (lookFirst && !connection->Query("SELECT 1 FROM tbl_log WHERE " + row.join(" AND ") + " LIMIT 1").EOF_())
-        return;
-    insertLogRow(*connection, row);
+    return write.Run("the line \"" + actionText + "\"",
+                     [&](Connection& db) { return WriteLog(db, staffName, actionText); });
 }
 
 void TryWriteLog(const QString& staffName, const QString& actionText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteOnce.h"
+
 #include <QString>
 
 // One tbl_log row for a staff action at this station. The staff login and the action's text are
@@ -8,16 +10,14 @@
 // afterwards CurrentTask is the caller's again.
 void WriteLog(const QString& staffName, const QString& actionText);
 
-class Connection;
 // The same row as part of a user action's transaction: it is written or undone with the rest, and a
-// failure throws.
-void WriteLog(Connection& transaction, const QString& staffName, const QString& actionText);
+// failure throws. Returns the row by which it is found again.
+WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QString& actionText);
 
-// A row of this station's staff written at a time the caller keeps, for an action that can be
-// done again after its write failed: that write may have reached the database all the same (its
-// reply lost), so with lookFirst a row of the same station, staff, time and text already there is
-// taken as this one and nothing is written twice. A failure throws.
-void WriteLogOnce(const QString& staffName, const QString& time, const QString& actionText, bool lookFirst);
+// The row of an action that counts what it logs (cash collected, cash handed over), pressed again
+// after its reply was lost: written once (WriteOnce::Run), the user told as that says. A failure
+// throws.
+bool WriteLogOnce(WriteOnce& write, const QString& staffName, const QString& actionText);
 
 // The same row where no error window may be shown (the program is ending); a row that cannot be
 // written is left out.

@@ -88,5 +88,7 @@ void WaitList::Remove(const QString& id)
     const qlonglong entry = id.toLongLong(&number);
     if (!number)
         throw refused("There is no waiting-list entry \"" + id + "\".");
-    Db::Execute("DELETE FROM tbl_waitlist where w_id=" + QString::number(entry));
+    // A transaction of its own, so that a failure before its commit is known to have deleted nothing.
+    Db::Transaction(
+        [&](Connection& db) { db.Execute("DELETE FROM tbl_waitlist where w_id=" + QString::number(entry)); });
 }

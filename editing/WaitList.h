@@ -58,7 +58,8 @@ public:
     static long long Add(const WaitListRequest& request);
     static Db::Written Find(long long id);
 
-    // Removing an entry another station removed already changes nothing.
+    // Removing an entry another station removed already changes nothing. A reply lost to its commit
+    // throws Db::CommitUnconfirmed: it may be removed or not.
     static void Remove(const QString& id);
 
 private:

@@ -119,6 +119,10 @@ void WaitListPanel::btn_ClearEntry_Click()
         const QString id = ListView_Wait->currentItem()->text(0);
         try {
             WaitList::Remove(id);
+        } catch (const Db::CommitUnconfirmed& e) {
+            TellFailure("Whether entry " + id + " was deleted cannot be told", e,
+                        "Press Clear Record again once the database answers: deleting it again changes nothing.");
+            return;
         } catch (const VbError& e) {
             // The list already shows the entry as it stays; reading it again would only wait once more.
             TellFailure("Entry " + id + " could not be deleted", e,

@@ -37,9 +37,10 @@ QString RegisterTable::texts(const Record& record) const
            SqlQuote(record[4]) + "', " + p + "tel='" + SqlQuote(record[5]) + "'";
 }
 
-void RegisterTable::Insert(const Record& record, long long hours) const
+WrittenRow RegisterTable::Insert(Connection& db, const Record& record, long long hours) const
 {
-    Db::Execute("INSERT INTO " + m_table + " SET " + texts(record) + ", " + m_prefix + "hour=" + QString::number(hours));
+    db.Execute("INSERT INTO " + m_table + " SET " + texts(record) + ", " + m_prefix + "hour=" + QString::number(hours));
+    return InsertedRow(db, m_table, m_prefix + "id");
 }
 
 RegisterTable::Updated RegisterTable::Update(const Record& record, std::optional<long long> hours) const

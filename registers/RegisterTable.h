@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteOnce.h"
+
 #include <QString>
 
 #include <array>
@@ -26,7 +28,8 @@ public:
     std::vector<ListRow> List() const;
     // The row of key as it is now; none when it is gone.
     std::optional<Record> RecordOf(long long key) const;
-    void Insert(const Record& record, long long hours) const;
+    // Adds record as a new row inside db's transaction; returns that row.
+    WrittenRow Insert(Connection& db, const Record& record, long long hours) const;
     // Writes the row of record's key; the hours only when given, so that hours added by a payment
     // since the record was shown stay.
     enum class Updated { Written, NoKey, Gone };

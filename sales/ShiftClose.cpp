@@ -7,6 +7,7 @@
 #include "SqlQuote.h"
 #include "StaffLog.h"
 #include "StationRow.h"
+#include "WriteOnce.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ QString firstValue(Connection& db, const QString& statement)
     Recordset rs = db.Query(statement);
     return rs.EOF_() ? QString() : rs.Fields(0).Value();
 }
+
+// A closing whose reply was lost stays this station's until it is known: whichever window records
+// the shift next looks it up before it writes another.
+WriteOnce closing({"record", "recorded", "OK"});
+// The amounts of the closing last written or tried.
+ShiftAmounts tried;
 
 } // namespace
 
@@ -38,10 +45,10 @@ ShiftEntry ReadShiftAmounts(const QString& money, const QString& cashFloat)
     return {ShiftAmounts{*m.amount, *f.amount}, {}};
 }
 
-void RecordShift(const ShiftAmounts& amounts)
+std::optional<ShiftAmounts> RecordShift(const ShiftAmounts& amounts)
 {
     const QString n = QString::number(CounterNumber);
-    Db::Transaction([&](Connection& db) {
+    const bool written = closing.Run("the shift", [&](Connection& db) {
         WriteLog(db, StaffLogin, StaffLogin + " " + ShiftName + " Shift Ended ");
         SetCounterStaffShiftStatus(db, CounterNumber, 1);
         // The newest closing is held until this one is written, so that two closings of the station
@@ -65,7 +72,12 @@ void RecordShift(const ShiftAmounts& amounts)
                    "', sh_float=" + amounts.cashFloat.Sql() + ", sh_first_transaction='" + SqlQuote(firstSale) +
                    "', sh_lastdatetime='" + SqlQuote(previous) + "', sh_shift='" + SqlQuote(ShiftName) +
                    "', sh_stocklog='" + SqlQuote(stock) + "', sh_staff='" + SqlQuote(StaffLogin) + "' ");
+        tried = amounts;
+        // No other closing starts from the previous one (held above): with its time, that names this row.
+        return WrittenRow{"tbl_shift" + n,
+                          "sh_datetime='" + now + "' AND sh_lastdatetime='" + SqlQuote(previous) + "'"};
     });
+    return written ? std::optional(tried) : std::nullopt;
 }
 
 QString ShiftNameAt(int hour, int openingHour) { return openingHour < hour && hour < 18 ? "morning" : "evening"; }

@@ -31,7 +31,10 @@ ShiftEntry ReadShiftAmounts(const QString& money, const QString& cashFloat);
 // Records the shift ShiftName of this station in one transaction: the log line, the station's
 // closed mark and its tbl_shift<n> row with the amounts, the previous closing, the time of the
 // shift's first sale and the stock of every shop item. Database failures throw and write nothing.
-void RecordShift(const ShiftAmounts& amounts);
+// A closing whose reply was lost is looked up first, at this press or the next (WriteOnce), and
+// never written twice. Returns the amounts recorded (those of the lost closing where it was written),
+// none when nothing is known to be recorded (told).
+std::optional<ShiftAmounts> RecordShift(const ShiftAmounts& amounts);
 
 // The shift a station opens at a clock hour (0 to 23): "morning" strictly after the opening hour and
 // before 18:00, else "evening" (the opening hour itself, the evening and the hours after midnight).

@@ -1,5 +1,6 @@
 #include "frm_CollectCash.h"
 
+#include "ErrorDisplay.h"
 #include "StaffLog.h"
 #include "Verification.h"
 
@@ -45,8 +46,12 @@ void frm_CollectCash::btn_OK_Click()
     const std::optional<QString> amount = ConfirmedAmount();
     if (!amount)
         return;
-    WriteLog(Succeeded_User, "Cash Collected " + *amount);
-    close();
+    // Cash logged twice would be counted twice: until its line is known to be logged, the window stays
+    // open with the amount for another OK.
+    bool logged = false;
+    Guarded("updating log", [&] { logged = WriteLogOnce(m_amountLog, Succeeded_User, "Cash Collected " + *amount); });
+    if (logged)
+        close();
 }
 
 void frm_CollectCash::btn_Cancel_Click() { close(); }

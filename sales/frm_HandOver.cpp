@@ -1,6 +1,5 @@
 #include "frm_HandOver.h"
 
-#include "Clock.h"
 #include "ErrorDisplay.h"
 #include "Globals.h"
 #include "StaffLog.h"
@@ -25,19 +24,14 @@ void frm_HandOver::btn_OK_Click()
     const std::optional<QString> amount = ConfirmedAmount();
     if (!amount)
         return;
-    // The station changes hands only once the amount is in the log; while the database does not
-    // answer, the window stays open with the amount for another OK.
-    const QString text = "Handover at " + *amount + ", will change user now";
-    const bool tried = m_amountRow && m_amountRow->second == text;
-    if (!tried)
-        m_amountRow.emplace(DbDateTime(Now()), text);
-    try {
-        CurrentTask = "handing over";
-        WriteLogOnce(StaffLogin, m_amountRow->first, text, tried);
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
+    // The station changes hands only once the amount is in the log; while that is not so or not known,
+    // the window stays open with the amount for another OK.
+    bool logged = false;
+    Guarded("handing over", [&] {
+        logged = WriteLogOnce(m_amountLog, StaffLogin, "Handover at " + *amount + ", will change user now");
+    });
+    if (!logged)
         return;
-    }
     accept();
     // The main window owns this window and the handler that opened it: it is taken down only once
     // they have returned to the event loop.

@@ -3,8 +3,7 @@
 #include "CashCountDialog.h"
 #include "ShiftHooks.h"
 
-#include <optional>
-#include <utility>
+#include "WriteOnce.h"
 
 // The station passes to the next staff member: the drawer opens, the outgoing staff member types
 // the cash counted, and OK logs it and starts the program over at the login window.
@@ -19,9 +18,8 @@ public:
 
 private:
     ShiftHooks m_hooks;
-    // The time and text of the amount's log row once an OK tried to write it: an OK after a failed
-    // write looks for the row first, since the failure may have come after it was written.
-    std::optional<std::pair<QString, QString>> m_amountRow;
+    // The amount's log row, looked up before it is written again when the reply to its commit was lost.
+    WriteOnce m_amountLog{{"log", "logged", "OK"}};
 };
 
 // The main window's "Hand Over": any verified staff member may hand over; the request is logged and

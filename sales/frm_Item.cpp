@@ -226,11 +226,17 @@ void frm_Item::btn_Update_Click()
                                SqlQuote(cmb_ShortCut->currentText()) + "'";
         bool written = false;
         Guarded(ItemTask, [&] {
-            if (AddMode)
-                Db::Execute("INSERT INTO tbl_item SET " + fields);
-            else
-                Db::Execute("UPDATE tbl_item SET " + fields + ", i_show=" + (chk_Show->isChecked() ? "1" : "0") +
-                            " WHERE i_id=" + QString::number(id.toLongLong()));
+            // An item added twice would stand twice in the store, and a sale of it would take stock from both;
+            // an update sets the same values again.
+            if (AddMode) {
+                written = m_add.Run("the item " + txt_itemName->text(), [&](Connection& db) {
+                    db.Execute("INSERT INTO tbl_item SET " + fields);
+                    return InsertedRow(db, "tbl_item", "i_id");
+                });
+                return;
+            }
+            Db::Execute("UPDATE tbl_item SET " + fields + ", i_show=" + (chk_Show->isChecked() ? "1" : "0") +
+                        " WHERE i_id=" + QString::number(id.toLongLong()));
             written = true;
         });
         if (!written)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteOnce.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -62,4 +64,6 @@ private:
     void setAddMode(bool on);
 
     std::function<void()> m_refreshStore;
+    // An added item, looked up before it is added again when the reply to its commit was lost.
+    WriteOnce m_add{{"add", "added", "Update"}};
 };

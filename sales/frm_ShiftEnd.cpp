@@ -1,4 +1,5 @@
 #include "frm_ShiftEnd.h"
+#include "SalesFormat.h"
 #include "ShiftClose.h"
 
 #include "EndProgram.h"
@@ -106,9 +107,15 @@ void frm_ShiftEnd::btn_OK_Click()
         }
         if (MsgBox("Are you sure that the values is correct?", Msg::OKCancel | Msg::Exclamation) == Msg::Cancel)
             return;
-        RecordShift(*entry.amounts);
-        // What was recorded is what the window shows.
-        txt_Sales->setText(PlainSales(*entry.amounts));
+        const std::optional<ShiftAmounts> recorded = RecordShift(*entry.amounts);
+        if (!recorded)
+            return;
+        // What was recorded is what the window shows: a closing whose reply was lost may hold other amounts.
+        if (recorded->money != entry.amounts->money || recorded->cashFloat != entry.amounts->cashFloat) {
+            txt_MoneyInDrawer->setText(PlainNumber(recorded->money.Format()));
+            txt_CashFloat->setText(PlainNumber(recorded->cashFloat.Format()));
+        }
+        txt_Sales->setText(PlainSales(*recorded));
         btn_OK->setEnabled(false);
         btn_Cancel->setText("Close");
         btn_PrintReport->setEnabled(true);

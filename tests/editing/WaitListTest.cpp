@@ -219,6 +219,14 @@ TEST_F(WaitListTest, ClearDeletesTheChosenEntryOnlyAfterYes)
     panel.btn_ClearEntry_Click();
     EXPECT_EQ(rows(), QStringList({"1 Anna 18:00:00"}));
 
+    // Deleted, its reply lost: that it stays is not said.
+    DatabaseProxy proxy;
+    ConnectionString = proxy.ConnectionString();
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply);
+    prompter.Answer(Msg::Yes);
+    panel.btn_ClearEntry_Click();
+    EXPECT_TRUE(prompter.prompts().last().startsWith("Whether entry 1 was deleted cannot be told: "));
+
     // Another station cleared it first: nothing to say, the list shows what is left.
     Db::Execute("DELETE FROM tbl_waitlist");
     prompter.Answer(Msg::Yes);

@@ -1,6 +1,7 @@
 #include "RegisterForm.h"
 #include "RegisterWindow.h"
 
+#include "DatabaseProxy.h"
 #include "Db.h"
 #include "ErrorDisplay.h"
 #include "Globals.h"
@@ -315,6 +316,17 @@ TEST_F(Registers, EveryCloseEndsTheLookUp)
 TEST_F(Registers, ALostDatabaseShowsTheErrorWindowAndKeepsWhatWasTyped)
 {
     auto w = open(all()[0]);
+    // An Add whose reply is lost, and the server then not to be asked: the next Update finds it added.
+    DatabaseProxy proxy;
+    ConnectionString = proxy.ConnectionString();
+    w->btn_Add_Click();
+    type(*w, {"M77", "Ben Ray", "0", "", ""});
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+    w->btn_Update_Click();
+    proxy.SetRefusing(false);
+    w->btn_Update_Click();
+    EXPECT_EQ(prompter.prompts().last(), "The database did not confirm the record of Ben Ray, but it was added.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tbl_member WHERE m_name='Ben Ray'"), "1");
     ConnectionString = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=1;DATABASE=posdb;UID=x;PWD=y";
     w->txt_member[2]->setText("Anna Changed");
     w->btn_Update_Click();

@@ -18,6 +18,7 @@
 #include "Verification.h"
 
 #include "CountingPrompter.h"
+#include "DatabaseProxy.h"
 #include "ModalDialog.h"
 
 #include <QElapsedTimer>
@@ -353,10 +354,25 @@ TEST_F(CounterDay, TheEndOfShiftWindowRefusesAmountsThatAreNoNumbersAndThenRecor
     prompter.Answer(Msg::Cancel);
     window.btn_OK->click();
     EXPECT_EQ(count("tbl_shift1"), 0);
-    prompter.Answer(Msg::OK);
+    // The server records the shift, its reply is lost, and then it cannot be reached to be asked.
+    DatabaseProxy proxy;
+    ConnectionString = proxy.ConnectionString();
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+    prompter.clear();
     window.btn_OK->click();
+    EXPECT_TRUE(window.btn_OK->isEnabled());
+    proxy.SetRefusing(false);
+    window.txt_MoneyInDrawer->setText("600");
+    window.btn_OK->click();
+    EXPECT_EQ(prompter.prompts().mid(1), QStringList({"The connection to the database was lost while the shift was "
+                                                      "being recorded, and whether it was recorded cannot be told "
+                                                      "while the database does not answer. Press OK again later: it "
+                                                      "is looked up before it is recorded again.",
+                                                      "Are you sure that the values is correct?",
+                                                      "The database did not confirm the shift, but it was recorded."}));
+    EXPECT_EQ(count("tbl_shift1"), 1);
     EXPECT_EQ(count("tbl_shift1 WHERE sh_sales=-87.75 AND sh_shift='evening'"), 1);
-    EXPECT_EQ(window.txt_Sales->text(), "-87.75");
+    EXPECT_EQ(window.txt_MoneyInDrawer->text() + " " + window.txt_Sales->text(), "12.25 -87.75");
     EXPECT_FALSE(window.btn_OK->isEnabled());
     EXPECT_TRUE(window.btn_PrintReport->isEnabled());
     ASSERT_EQ(window.btn_Cancel->text(), "Close");

@@ -5,6 +5,7 @@
 #include "frm_CollectCash.h"
 #include "frm_DrawerOpen.h"
 
+#include "DatabaseProxy.h"
 #include "Db.h"
 #include "Globals.h"
 #include "ModalDialog.h"
@@ -200,11 +201,19 @@ TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
     collect.btn_OK_Click();
     EXPECT_EQ(count("tbl_log"), 0);
     collect.txt_CashRegister->setText("12.50");
-    prompter.Answer(Msg::OK);
-    prompter.Answer(Msg::OK);
+    // Logged, its reply lost, and the server not to be asked: the window stays for an OK that finds the line.
+    DatabaseProxy proxy;
+    ConnectionString = proxy.ConnectionString();
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+    collect.btn_OK_Click();
+    ASSERT_EQ(frm_CollectCash::Current(), &collect);
+    proxy.SetRefusing(false);
     collect.btn_OK_Click();
     QTest::qWait(10);
-    EXPECT_EQ(scalar("SELECT CONCAT(log_staffname, ': ', log_do) FROM tbl_log"), "admin: Cash Collected 12.5");
+    EXPECT_EQ(prompter.prompts().last(),
+              "The database did not confirm the line \"Cash Collected 12.5\", but it was logged.");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(log_staffname, ': ', log_do)) FROM tbl_log"),
+              "admin: Cash Collected 12.5");
     EXPECT_EQ(frm_CollectCash::Current(), nullptr);
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 class HandOverTest : public StartupTest {};
 
-// The database stops while the amount is logged and again while the station starts over: the window
-// stays open for another OK, the amount is logged once, and the start-up tries again instead of ending.
+// The reply to the amount's log is lost, and the database stops again while the station starts over: the
+// window stays open for another OK, the amount is logged once, and the start-up tries again instead of ending.
 TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLoginWindow)
 {
     // The station's drawer port is a device that is not there; its server is reached through a link
@@ -49,7 +49,8 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
     int stopped = 0;
     QString keptAmount;
     bool openAfterFailure = false;
-    for (const auto answer : {Msg::OK, Msg::OK, Msg::Cancel, Msg::OK, Msg::OK, Msg::OK, Msg::OK})
+    for (const auto answer :
+         {Msg::OK, Msg::OK, Msg::Cancel, Msg::OK, Msg::OK, Msg::OK, Msg::OK, Msg::OK, Msg::OK})
         prompter.Answer(answer);
     WhenModalShown([&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "HandOver the Cash Machine");
@@ -63,13 +64,11 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
         amount->setText("1000.50");
         Control<QPushButton>(dialog, "btn_OK")->click();
         keptAmount = dialog->isVisible() ? amount->text() : QString();
-        proxy.SetRefusing(true);
+        // The amount is logged, the reply is lost, and then the server cannot be reached to be asked.
+        proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
         Control<QPushButton>(dialog, "btn_OK")->click();
         openAfterFailure = dialog->isVisible();
-        // That write reached the database after all, its reply lost on the way back.
         proxy.SetRefusing(false);
-        Db::Execute("INSERT INTO tbl_log SET log_counter=1, log_staffname='admin', "
-                    "log_datetime='2026-12-08 18:30:00', log_do='Handover at 1000.5, will change user now'");
         Control<QPushButton>(dialog, "btn_OK")->click();
     });
     HandOver({&frm_Main::Default(), [&] { ++stopped; }, [] { frm_Main::Unload(); }, [] { frm_Main::StartOver(); }});
@@ -93,11 +92,16 @@ TEST_F(HandOverTest, AHandOverLogsTheRequestAndTheAmountAndStartsAgainAtAFreshLo
               QStringList({"Please key in the cash as an amount of 0 or more, for example 1250.50",
                            "Please key in the cash as an amount of 0 or more, for example 1250.50",
                            "Are you sure that the values is correct?", "Are you sure that the values is correct?",
-                           "Please close the cash register now!", "Are you sure that the values is correct?",
-                           "Please close the cash register now!"}));
+                           "Please close the cash register now!",
+                           "The connection to the database was lost while the line \"Handover at 1000.5, will change "
+                           "user now\" was being logged, and whether it was logged cannot be told while the database "
+                           "does not answer. Press OK again later: it is looked up before it is logged again.",
+                           "Are you sure that the values is correct?", "Please close the cash register now!",
+                           "The database did not confirm the line \"Handover at 1000.5, will change user now\", but "
+                           "it was logged."}));
     // No drawer on the port: told, and the window opened all the same.
-    EXPECT_EQ(failures, QStringList({"opening cash drawer", "handing over", "checking database", "checking database"}));
-    EXPECT_EQ(lossEnds, QList<bool>({false, false, false, false}));
+    EXPECT_EQ(failures, QStringList({"opening cash drawer", "checking database", "checking database"}));
+    EXPECT_EQ(lossEnds, QList<bool>({false, false, false}));
     ResetNow();
     qunsetenv("PALLOWIN_SERIAL_DIR");
 }

@@ -338,7 +338,13 @@ TEST_F(SalesWindows, TheItemWindowStoresTypedTextAsTypedAndRefusesAPriceThatIsNo
     EXPECT_EQ(count("tbl_item"), 6);
 
     items.txt_ItemPrice->setText("4.5");
+    // Added, its reply lost: the item is found, not added again.
+    DatabaseProxy proxy;
+    ::ConnectionString = proxy.ConnectionString();
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply);
     items.btn_Update_Click();
+    EXPECT_EQ(prompter.prompts().last(),
+              "The database did not confirm the item O'Neill's \\ \"Cap\", but it was added.");
     EXPECT_FALSE(items.AddMode);
     EXPECT_EQ(scalar("SELECT CONCAT(i_name, '|', i_price, '|', i_key) FROM tbl_item WHERE i_type='Gear' AND i_id > 6"),
               "O'Neill's \\ \"Cap\"|4.50|F15");
