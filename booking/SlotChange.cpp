@@ -180,7 +180,7 @@ void LockCourts(Connection& db, int court, const QStringList& dates)
         // again. Rows that are missing again after that, or that another station kept from being made
         // longer than a change waits, leave the change to a later try.
         db.RollbackTrans();
-        if (rowsMade || !AddDatelessCourtRows(db, courts))
+        if (rowsMade || !AddDatelessCourtRows(courts))
             throw SlotRefusal{SlotBusyMessage, Msg::Critical, true};
         db.BeginTrans();
     }

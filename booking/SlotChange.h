@@ -19,8 +19,6 @@ class Connection;
 // dates, the hours around its own included, and lock the slot rows it writes. A business date holds
 // all its hours, those after midnight too, and no slot runs into the next business date, so changes
 // of one court on different dates share no row they decide on and need not wait for each other.
-// The lock rows are written, not only read, and slot keys are unique, so the same holds where the
-// database is replicated and row locks stay local.
 
 // What the loser of a race for a slot is told.
 inline const QString SlotTakenMessage = QStringLiteral("The field already being booked");

@@ -116,21 +116,31 @@ bool addMissingKeys(Connection& connection)
 
 // Stations that wait at once for a row that another one is making deadlock on it when that one's
 // change is undone (each then holds the gap the row leaves, which the other's insert needs): the
-// stations of this version make such rows one at a time. The lock is one server's own, and a replicated
-// database may refuse it: there two stations may still meet on a row, and the one chosen to give way
-// tries again, finding the row made.
+// stations of this version make such rows one at a time, under a lock of the server's own.
 const QString RowMakers = QStringLiteral("'pallowin-courtlock-rows'");
+
+// The lock is held only for the few statements that make the rows, sent one after the other: a
+// connection that holds it and says nothing for seconds is that of a station that froze or lost its
+// network there. The server ends such a connection, and the lock with it, before a station waiting for
+// the lock gives up.
+constexpr Timeouts RowMakerTimeouts = [] {
+    Timeouts limits = StandardTimeouts;
+    limits.idleConnectionSeconds = 3;
+    return limits;
+}();
+static_assert(RowMakerTimeouts.idleConnectionSeconds < LockWaitSeconds);
 
 } // namespace
 
-bool AddDatelessCourtRows(Connection& connection, const std::vector<int>& courts)
+bool AddDatelessCourtRows(const std::vector<int>& courts)
 {
+    auto connection = Db::Open(RowMakerTimeouts);
     QStringList list;
     for (int court : courts)
         list << QString::number(court);
     std::set<int> missing(courts.begin(), courts.end());
-    for (Recordset rs = connection.Query("SELECT cl_field FROM tbl_courtlock WHERE cl_date='' AND cl_field IN (" +
-                                         list.join(',') + ")");
+    for (Recordset rs = connection->Query("SELECT cl_field FROM tbl_courtlock WHERE cl_date='' AND cl_field IN (" +
+                                          list.join(',') + ")");
          !rs.EOF_(); rs.MoveNext())
         missing.erase(static_cast<int>(rs.Fields(0).Integer()));
     QStringList rows;
@@ -138,20 +148,18 @@ bool AddDatelessCourtRows(Connection& connection, const std::vector<int>& courts
         rows << "(" + QString::number(court) + ", '')";
     if (rows.isEmpty())
         return true;
-    bool oneAtATime = true;
-    try {
-        if (connection.Query("SELECT GET_LOCK(" + RowMakers + ", " + QString::number(LockWaitSeconds) + ")")
-                .Fields(0)
-                .Value() != "1")
-            return false;
-    } catch (const VbError&) {
-        oneAtATime = false;
-    }
+    if (connection->Query("SELECT GET_LOCK(" + RowMakers + ", " + QString::number(LockWaitSeconds) + ")")
+            .Fields(0)
+            .Value() != "1")
+        return false;
+    // A station of the version before makes a missing row inside its own change: when that change is
+    // undone while another such station and this one wait for the row, the server has one of the two
+    // give way. Chosen, this one tries once more, and finds the row made by the other or free to be
+    // made. Any other failure ends the connection, and the lock with it.
     bool made = false;
-    // Any other failure leaves the lock to the end of the connection, which such a failure ends.
-    for (int attempt = 1; !made && attempt <= 3; ++attempt) {
+    for (int attempt = 1; !made && attempt <= 2; ++attempt) {
         try {
-            connection.Execute("INSERT IGNORE INTO tbl_courtlock (cl_field, cl_date) VALUES " + rows.join(','));
+            connection->Execute("INSERT IGNORE INTO tbl_courtlock (cl_field, cl_date) VALUES " + rows.join(','));
             made = true;
         } catch (const VbError& e) {
             if (!Db::IsLockConflict(e))
@@ -160,8 +168,7 @@ bool AddDatelessCourtRows(Connection& connection, const std::vector<int>& courts
                 break;
         }
     }
-    if (oneAtATime)
-        connection.Execute("DO RELEASE_LOCK(" + RowMakers + ")");
+    connection->Execute("DO RELEASE_LOCK(" + RowMakers + ")");
     return made;
 }
 
@@ -225,7 +232,7 @@ bool InitDatabase(int stationCount)
             std::iota(courts.begin(), courts.end(), 0);
             // A row that another station keeps from being made longer than a statement waits is made by the
             // first change that needs it.
-            AddDatelessCourtRows(*connection, courts);
+            AddDatelessCourtRows(courts);
         }
 
         QSet<int> stationRows;

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-class Connection;
-
 // Keeping the shared database usable at every start-up. Both procedures show their own failures
 // in the error window, headed by the task under way, and return whether they ran through.
 
@@ -22,7 +20,8 @@ bool InitDatabase(int stationCount);
 // are updated one at a time, takes a court's turn on the court's row without a date, whatever date it
 // changes; a change of this version holds that row shared, so that such a station waits for the change
 // and the change for such a station, while the changes of this version never wait for each other on
-// it. This makes those rows of courts where they are missing, in court order and on their own (outside
-// any change); rows already there are not touched. A row that another station is making just now is
-// waited for: false when it kept it longer than a statement waits.
-bool AddDatelessCourtRows(Connection& connection, const std::vector<int>& courts);
+// it. This makes those rows of courts where they are missing, in court order and on a connection of
+// their own (outside any change); rows already there are not touched. A row that another station is
+// making just now is waited for: false when it kept it longer than a statement waits. A station that
+// froze while it made them keeps the others from making them for seconds only.
+bool AddDatelessCourtRows(const std::vector<int>& courts);

@@ -64,12 +64,19 @@ int32_t receiptCeiling(Connection& connection)
 }
 
 // The receipt number the transaction's lines hold, 0 for none; the lines stay locked until the
-// transaction that read them ends, so a numbering of them that still runs is waited for.
+// transaction that read them ends, so a numbering of them that still runs is waited for. The station's
+// own row is taken first, in the same statement, as a sale takes it: two PCs set up with one station
+// number then number in turn, where the lines and the highest receipt alone would let both hold the gap
+// after that receipt and deadlock as both write into it.
 int32_t heldReceipt(Connection& connection, int32_t transaction)
 {
-    Recordset rs = connection.Query("SELECT c_receipt FROM " + journal() + " WHERE c_transaction=" +
-                                    QString::number(transaction) + " LIMIT 1 FOR UPDATE");
-    return rs.EOF_() ? 0 : static_cast<int32_t>(rs.Fields(0).Integer());
+    Recordset rs = connection.Query("(SELECT 0 FROM tbl_system WHERE sys_counter=" + QString::number(CounterNumber) +
+                                    " FOR UPDATE) UNION ALL (SELECT c_receipt FROM " + journal() +
+                                    " WHERE c_transaction=" + QString::number(transaction) + " LIMIT 1 FOR UPDATE)");
+    int32_t held = 0;
+    for (; !rs.EOF_(); rs.MoveNext())
+        held = std::max(held, static_cast<int32_t>(rs.Fields(0).Integer()));
+    return held;
 }
 
 } // namespace

@@ -20,24 +20,8 @@ namespace {
 
 const QString EmptySlot = QStringLiteral("You cannot copy empty slot");
 
-// Thrown to undo a clipboard change whose source row is no longer there.
-struct SourceGone {};
-
-// Empties clipboard and copies the given columns of the row that source picks into it, in one
-// transaction; tells whether there was such a row (else nothing changes).
-bool replaceWith(const QString& clipboard, const QString& columns, const QString& source)
-{
-    try {
-        Db::Transaction([&](Connection& db) {
-            db.Execute("DELETE FROM " + clipboard);
-            if (db.Execute("INSERT INTO " + clipboard + " (" + columns + ") SELECT " + columns + " FROM " + source) == 0)
-                throw SourceGone{};
-        });
-    } catch (const SourceGone&) {
-        return false;
-    }
-    return true;
-}
+// Thrown to undo a copy of a slot that no longer holds the booking the grid showed.
+struct NotShown {};
 
 QString bookingClipboard() { return "tbl_booking_clipboard" + QString::number(CounterNumber); }
 
@@ -72,12 +56,26 @@ void SlotClipboard::Copy(SlotGrid& grid)
         return;
     const QString date = grid.GridDate();
     const QString time = grid.RowTime(row);
-    // The slot is copied as it stands now; when another station cancelled it meanwhile the clipboard
-    // keeps what it held.
-    if (!replaceWith(bookingClipboard(),
-                     "b_datetime, b_bookertel, b_bookerorg, b_bookername, b_field, b_specialrate, b_person",
-                     "tbl_booking" + SlotWhere(date, time, *court))) {
-        MsgBox(EmptySlot, Msg::Critical);
+    // Only the booking the grid showed is copied (its name compared byte for byte). A slot cancelled and
+    // booked again at another station since holds that station's customer, a waiting-list customer it
+    // has just booked, say, whom a paste of the copy would book a second time. The clipboard then keeps
+    // what it held.
+    const QString columns = "b_datetime, b_bookertel, b_bookerorg, b_bookername, b_field, b_specialrate, b_person";
+    const QString slot = "tbl_booking" + SlotWhere(date, time, *court);
+    QString holder;
+    try {
+        Db::Transaction([&](Connection& db) {
+            db.Execute("DELETE FROM " + bookingClipboard());
+            if (db.Execute("INSERT INTO " + bookingClipboard() + " (" + columns + ") SELECT " + columns + " FROM " +
+                           slot + " AND b_bookername=BINARY '" + SqlQuote(grid.NameCell(row)) + "'") > 0)
+                return;
+            const Recordset rs = db.Query("SELECT b_bookername FROM " + slot);
+            holder = rs.EOF_() ? QString() : rs.Fields(0).Value();
+            throw NotShown{};
+        });
+    } catch (const NotShown&) {
+        const SlotRefusal refusal = holder.isEmpty() ? SlotRefusal{EmptySlot} : ChangedSinceShown(holder);
+        MsgBox(refusal.message, refusal.style);
         return;
     }
     SlotDate = date;

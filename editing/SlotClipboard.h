@@ -15,7 +15,8 @@ public:
     static std::optional<QString> CopyRefusal(const QString& nameCell);
 
     // Copies the booker of the grid's focused slot; it becomes the slot that paste and block booking
-    // book from. A slot that has no booking by now is refused, and the clipboard stays as it was.
+    // book from. A slot that no longer holds the booking the grid showed (free by now, or booked for
+    // another) is refused, and the clipboard stays as it was.
     static void Copy(SlotGrid& grid);
 
     // Cuts the waiting-list entry entryId (empty: none chosen); until it is booked, paste and block

@@ -204,7 +204,9 @@ void Connection::Open(const QString& connectionString, const Timeouts& limits, b
     Execute(QString("SET sql_mode='NO_ENGINE_SUBSTITUTION', innodb_lock_wait_timeout=%1, idle_transaction_timeout=%2")
                 .arg(LockWaitSeconds)
                 .arg(limits.idleTransactionSeconds) +
-            (readCommitted ? ", tx_isolation='READ-COMMITTED'" : ""));
+            (readCommitted ? ", tx_isolation='READ-COMMITTED'" : "") +
+            (limits.idleConnectionSeconds > 0 ? ", wait_timeout=" + QString::number(limits.idleConnectionSeconds)
+                                              : QString()));
 }
 
 void Connection::Close()

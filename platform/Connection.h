@@ -6,8 +6,8 @@
 #include <memory>
 
 // How long a connection waits for the server: to connect, and for each read and each write; and
-// how long the server waits for the connection in the middle of a transaction before it ends the
-// connection and undoes the transaction.
+// how long the server waits for the connection in the middle of a transaction, or between any two of
+// its statements, before it ends the connection, which undoes the transaction and frees its named locks.
 struct Timeouts {
     long connectSeconds;
     long readSeconds;
@@ -17,6 +17,8 @@ struct Timeouts {
     // items locked for the hours the server would keep its connection. Shorter than a change waits
     // for a lock (twice LockWaitSeconds), so the station behind it goes through.
     long idleTransactionSeconds = 5;
+    // Between statements outside a transaction; 0 leaves the server's own limit (hours).
+    long idleConnectionSeconds = 0;
 };
 
 // How long a statement waits for rows another transaction holds, before it gives up.

@@ -271,14 +271,17 @@ TEST_F(SlotEditing, ACopyWithQuotesAndBackslashesPastesTwiceAndACancelledSlotLea
     TestGrid stale = gridAt(5, "20:00");
     Db::Execute("DELETE FROM tbl_booking WHERE b_field=5");
     SlotClipboard::Copy(stale);
+    // Nor when it then books another customer there.
+    book(5, "20:00", "other");
+    SlotClipboard::Copy(stale);
     target.Select({"15:00"});
     target.Select({"17:00"});
     SlotClipboard::Paste(target);
     EXPECT_EQ(row(4, "17:00", "b_bookername"), name);
     TestGrid free = gridAt(5, "21:00");
     SlotClipboard::Copy(free);
-    EXPECT_EQ(prompter.prompts(),
-              QStringList({"You cannot copy empty slot", "You cannot copy empty slot"}));
+    EXPECT_EQ(prompter.prompts(), QStringList({"You cannot copy empty slot", ChangedSinceShown("other").message,
+                                               "You cannot copy empty slot"}));
     EXPECT_EQ(SlotCourt, 3);
 }
 
@@ -478,6 +481,8 @@ TEST_F(SlotEditing, TwoStationsPastingTheSameCutEntryBookItOnce)
         const QString name = "Wait " + QString::number(round);
         Db::Execute("INSERT INTO tbl_waitlist SET w_id=" + QString::number(100 + round) + ", w_bookername='" + name +
                     "'");
+        // Every other time the court's row without a date is missing.
+        Db::Execute("DELETE FROM tbl_courtlock WHERE cl_field=3 AND cl_date='' AND " + QString::number(round % 2));
         QProcess first, second;
         for (auto [station, time] : {std::pair{&first, "15:00"}, std::pair{&second, "17:00"}}) {
             station->start(PASTE_STATION,

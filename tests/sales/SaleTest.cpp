@@ -274,24 +274,31 @@ TEST_F(SaleTest, TwoStationsPayingTheSameSlotAtOnceSellItOnce)
 
 TEST_F(SaleTest, ReceiptsAreNumberedInTurnAndOnceEvenWhenTwoReprintsRace)
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 60; ++i)
         RecordSale({shopLine("Energy Bar", "Food", 220, 1)}, "counter");
     EXPECT_EQ(AssignReceiptNumber("1"), 1);
     EXPECT_EQ(AssignReceiptNumber("2"), 2);
 
     std::barrier start(2);
-    std::atomic<int> first{0}, second{0};
+    std::atomic<int> first{0}, second{0}, next{4};
+    // Then, as two PCs set up with one station number, each numbers its own sales' receipts: in turn.
     auto reprint = [&](std::atomic<int>& got) {
         start.arrive_and_wait();
         got = AssignReceiptNumber("3");
+        for (int t = next++; t <= 60; t = next++)
+            AssignReceiptNumber(QString::number(t));
     };
+    const QString deadlocks = "SELECT variable_value FROM information_schema.global_status WHERE variable_name='INNODB_DEADLOCKS'";
+    const QString before = scalar(deadlocks);
     std::thread a(reprint, std::ref(first)), b(reprint, std::ref(second));
     a.join();
     b.join();
     EXPECT_EQ(first.load(), 3);
     EXPECT_EQ(second.load(), 3);
     EXPECT_EQ(AssignReceiptNumber("1"), 1);
-    EXPECT_FALSE(HasTransaction(4));
+    EXPECT_FALSE(HasTransaction(61));
+    EXPECT_EQ(scalar(deadlocks), before);
+    EXPECT_EQ(scalar("SELECT CONCAT(COUNT(DISTINCT c_receipt), ' ', MAX(c_receipt)) FROM tbl_counter1"), "60 60");
 }
 
 }

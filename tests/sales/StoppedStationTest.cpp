@@ -66,18 +66,22 @@ TEST_F(StoppedStations, WhatAStoppedStationHoldsIsFreedWithinSecondsAndNothingIs
     const QString day = date.toString(Qt::ISODate), weekLater = date.addDays(7).toString(Qt::ISODate);
     StoppedStation booking("INSERT INTO tbl_remark", {"book", day, "19:00"});
     StoppedStation sale("COMMIT", {"sell", "Mineral Water", "2"});
+    // A third stops while it holds the lock under which the courts' missing rows without a date are made.
+    Db::Execute("DELETE FROM tbl_courtlock WHERE cl_field IN (4, 5) AND cl_date=''");
+    StoppedStation rowMaker("DO RELEASE_LOCK", {"book", day, "18:00", "4"});
     ASSERT_TRUE(booking.Stop()) << booking.Output();
     QElapsedTimer sinceStop;
     sinceStop.start();
     ASSERT_TRUE(sale.Stop()) << sale.Output();
+    ASSERT_TRUE(rowMaker.Stop()) << rowMaker.Output();
 
     // The courts on another date and another item wait for nothing stopped; the court's own date and
     // the same item wait until the server has ended the stopped transactions.
     std::vector<qint64> through;
-    const auto book = [&](const QString& on, const QString& time) {
+    const auto book = [&](const QString& on, const QString& time, const QString& court = "0") {
         TestGrid grid(on, 0);
         const bool booked =
-            BookSlots(grid, on, {time}, {"555-0100", "", "Counter Booker", "", 0}, "0", false, 0, 60).front();
+            BookSlots(grid, on, {time}, {"555-0100", "", "Counter Booker", "", 0}, court, false, 0, 60).front();
         through.push_back(sinceStop.elapsed());
         return booked;
     };
@@ -89,6 +93,8 @@ TEST_F(StoppedStations, WhatAStoppedStationHoldsIsFreedWithinSecondsAndNothingIs
     EXPECT_TRUE(book(weekLater, "19:00"));
     EXPECT_EQ(sell("Energy Bar", "Food", 220), 1);
     EXPECT_EQ(count("information_schema.INNODB_TRX"), 2) << "both stopped transactions are still there";
+    EXPECT_TRUE(book(day, "20:00", "5"));
+    EXPECT_LT(through.back(), LockWaitSeconds * 1000) << "before a station gives up waiting to make its row";
     EXPECT_TRUE(book(day, "21:00"));
     EXPECT_EQ(sell("Mineral Water", "Drink", 150), 2);
     EXPECT_LT(through.back(), 30000);

@@ -1,6 +1,6 @@
 // A station as a program of its own, so that a test can stop it (SIGSTOP) in the middle of a change:
-//   stopped_station <connection string> book <date> <time>
-//     books court 0, the big pitch that holds courts 1 and 2, at time of date, as the booker dialog does;
+//   stopped_station <connection string> book <date> <time> [<court>]
+//     books court 0 (the big pitch that holds courts 1 and 2) at time of date, as the booker dialog does;
 //   stopped_station <connection string> sell <item> <quantity>
 //     sells the shop item as station 2 in the payment window, and presses OK again while the window
 //     waits for it, as the cashier would (at most five times, a second apart).
@@ -42,11 +42,11 @@ public:
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-int book(const QString& date, const QString& time)
+int book(const QString& date, const QString& time, const QString& court)
 {
     TestGrid grid(date, 0);
     const std::vector<bool> booked =
-        BookSlots(grid, date, {time}, {"555-0999", "", "Stopped Booker", "", 0}, "0", false, 0, 60);
+        BookSlots(grid, date, {time}, {"555-0999", "", "Stopped Booker", "", 0}, court, false, 0, 60);
     return booked.front() ? 0 : 1;
 }
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() < 5)
         return 2;
     ConnectionString = args[1];
     PrintingPrompter prompter;
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     });
     try {
         UseTestCentre();
-        return args[2] == "book" ? book(args[3], args[4]) : sell(args[3], args[4].toInt());
+        return args[2] == "book" ? book(args[3], args[4], args.value(5, "0")) : sell(args[3], args[4].toInt());
     } catch (const VbError& e) {
         ShowErrorDisplay(e);
         return 1;
