@@ -56,12 +56,6 @@ GstElement* AddCaps(GstElement* graph, const std::string& description) {
   return filter;
 }
 
-std::string PreviewCaps(const WindowLook& look) {
-  return std::string("video/x-raw,format=") + gst_video_format_to_string(look.format) +
-         ",width=" + std::to_string(look.size.width) + ",height=" + std::to_string(look.size.height) +
-         ",pixel-aspect-ratio=1/1";
-}
-
 bool Link(std::initializer_list<GstElement*> chain) {
   GstElement* previous = nullptr;
   for (GstElement* element : chain) {
@@ -111,7 +105,7 @@ void CCaptureSlot::DropNames() {
   profilePath_.reset();
 }
 
-bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow) {
+bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow, const std::string& display) {
   TellFailure();
   std::lock_guard life(lifeLock_);
   if (!videoName_ || videoName_->empty()) {
@@ -123,7 +117,7 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow) {
     return false;
   }
   // A profile that cannot be read leaves the writer with the settings of the profile we ship.
-  const Needs needs{cameraIndex, ownerWindow,
+  const Needs needs{cameraIndex, ownerWindow, display,
                     (profilePath_ ? LoadWmProfile(*profilePath_) : std::nullopt).value_or(WmProfile{})};
   if (!IsFrameSize(needs.profile.width, needs.profile.height)) {
     ShowError("Error %x: Cannot record %dx%d as the profile \"%s\" asks: each side runs from 1 to %d pixels",
@@ -132,7 +126,7 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow) {
   }
   if (CanCarryOn(needs)) {
     std::unique_ptr<VideoFile> file = VideoFile::Create(*videoName_, needs.profile, timeBase_);
-    return file && CarryOn(std::move(file), needs.ownerWindow);
+    return file && CarryOn(std::move(file), needs);
   }
   TearDown();
   if (!Open(needs)) return false;
@@ -142,10 +136,10 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow) {
               "from %d to %d",
               kInvalidArgument, FramesPerSecondText(needs.profile.cappedRate).c_str(), profilePath_->c_str(),
               FramesPerSecondText(needs.profile.rate.PerSecond()).c_str(), kSlowestRate, kFastestRate);
-  if (!needs.profile.unnamedRate.empty())
+  if (needs.profile.unnamedRate)
     ShowError("Error %x: Cannot record a time per frame of \"%s\" as the profile \"%s\" asks: it records %s frames per "
               "second, as a time per frame is a whole number of 100 ns, from 1 to %lld",
-              kInvalidArgument, needs.profile.unnamedRate.c_str(), profilePath_->c_str(),
+              kInvalidArgument, needs.profile.unnamedRate->c_str(), profilePath_->c_str(),
               FramesPerSecondText(needs.profile.rate.PerSecond()).c_str(), LLONG_MAX);
   return true;
 }
@@ -153,13 +147,15 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow) {
 bool CCaptureSlot::Restart() {
   int cameraIndex = 0;
   std::uintptr_t ownerWindow = 0;
+  std::string display;
   {
     std::lock_guard life(lifeLock_);
     if (!graph_ || !recording_) return false;
     cameraIndex = builtFor_.cameraIndex;
     ownerWindow = builtFor_.ownerWindow;
+    display = builtFor_.display;
   }
-  return Start(cameraIndex, ownerWindow);
+  return Start(cameraIndex, ownerWindow, display);
 }
 
 bool CCaptureSlot::CanCarryOn(const Needs& needs) const {
@@ -168,7 +164,7 @@ bool CCaptureSlot::CanCarryOn(const Needs& needs) const {
 }
 
 // The running graph takes the new file at its next frame.
-bool CCaptureSlot::CarryOn(std::unique_ptr<VideoFile> file, std::uintptr_t window) {
+bool CCaptureSlot::CarryOn(std::unique_ptr<VideoFile> file, const Needs& needs) {
   gst_bin_add(GST_BIN(graph_), file->Element());
   if (!gst_element_sync_state_with_parent(file->Element())) {
     ForgetFailureOf(file->Element());
@@ -193,22 +189,21 @@ bool CCaptureSlot::CarryOn(std::unique_ptr<VideoFile> file, std::uintptr_t windo
     }
     recording_ = true;
   }
-  ShowIn(window);
+  ShowIn(needs);
   ++generation_;
   return true;
 }
 
 // The preview of a start goes into its window, at that window's size as it is now; a full screen ends
 // as it moves.
-void CCaptureSlot::ShowIn(std::uintptr_t window) {
-  if (window == builtFor_.ownerWindow) {
-    if (!previewLost_) Show(fullScreen_ ? fullScreen_->Id() : window);
-    return;
+void CCaptureSlot::ShowIn(const Needs& needs) {
+  if (needs.ownerWindow != builtFor_.ownerWindow || needs.display != builtFor_.display) {
+    builtFor_.ownerWindow = needs.ownerWindow;
+    builtFor_.display = needs.display;
+    previewLost_ = false;
+    fullScreen_ = false;
   }
-  builtFor_.ownerWindow = window;
-  previewLost_ = false;
-  Show(window);
-  fullScreen_.reset();
+  if (!previewLost_) Show(builtFor_.ownerWindow);
 }
 
 // A file that left the graph before its first frame: no recording, so no file either.
@@ -218,42 +213,36 @@ void CCaptureSlot::Forget(std::unique_ptr<VideoFile> file) {
   file->DiscardIfEmpty();
 }
 
-// The scaler follows the caps at its next frame; the grabber before it goes on as it was.
+// The grabber before the preview's scaler goes on as it was.
 void CCaptureSlot::Show(std::uintptr_t window) {
-  if (!drawer_) return;
-  if (const std::optional<WindowLook> look = drawer_->DrawInto(window)) SetCaps(previewScale_, PreviewCaps(*look));
+  if (drawer_) drawer_->DrawInto(builtFor_.display, window, fullScreen_);
 }
 
 // Most likely the host destroyed the window, or the X server went. The camera records on; the host may
-// show the preview again with its next start into another window.
-void CCaptureSlot::PreviewLost(unsigned graph, std::uintptr_t window, const char* why) {
+// show the preview again with its next start into another window. A loss met over the full screen (the
+// X server gone) ends the full screen too.
+void CCaptureSlot::PreviewLost(unsigned graph, std::uintptr_t window, const std::string& why) {
   HeldErrors held;
   std::lock_guard life(lifeLock_);
-  if (graph != graphSerial_ || !drawer_) return;
-  if (window == builtFor_.ownerWindow) {
-    // The drawing and a start into the window may both have met its end.
-    if (std::exchange(previewLost_, true)) return;
-  } else if (!fullScreen_ || window != fullScreen_->Id()) {
+  // The drawing and a start into the window may both have met its end.
+  if (graph != graphSerial_ || !drawer_ || window != builtFor_.ownerWindow || std::exchange(previewLost_, true))
     return;
-  }
-  ShowError("Error %x: Camera %d shows no preview: %s", kInvalidWindow, builtFor_.cameraIndex, why);
+  fullScreen_ = false;
+  ShowError("Error %x: Camera %d shows no preview: %s", kInvalidWindow, builtFor_.cameraIndex, why.c_str());
 }
 
 void CCaptureSlot::ShowFullScreen() {
   std::lock_guard life(lifeLock_);
-  if (!drawer_ || !recording_ || fullScreen_) return;
-  auto window = std::make_unique<FullScreenWindow>(builtFor_.ownerWindow);
-  if (!window->Id()) return;
-  fullScreen_ = std::move(window);
-  Show(fullScreen_->Id());
+  if (!drawer_ || !recording_ || fullScreen_ || previewLost_) return;
+  fullScreen_ = true;
+  Show(builtFor_.ownerWindow);
 }
 
-// The full-screen window goes once nothing is drawn into it, so that its end is not taken for a loss.
 void CCaptureSlot::HideFullScreen() {
   std::lock_guard life(lifeLock_);
   if (!fullScreen_) return;
+  fullScreen_ = false;
   Show(previewLost_ ? 0 : builtFor_.ownerWindow);
-  fullScreen_.reset();
 }
 
 GstClockTime CCaptureSlot::Now() const {
@@ -318,8 +307,8 @@ void CCaptureSlot::Stop() {
     CutAtItsEnd();
   }
   // The caller may destroy its window as soon as the stop returns.
+  fullScreen_ = false;
   Show(0);
-  fullScreen_.reset();
   {
     std::lock_guard frame(frameLock_);
     if (latestFrame_) gst_sample_unref(latestFrame_);
@@ -473,7 +462,7 @@ GstElement* CCaptureSlot::BuildPreviewBranch() {
   gst_object_unref(grabbed);
 
   // The preview fills the owner's client area; with no window to draw in, frames are still grabbed.
-  const bool window = ClientSize(builtFor_.ownerWindow).has_value();
+  const bool window = builtFor_.ownerWindow != 0;
   GstElement* renderer = Add(graph_, window ? "appsink" : "fakesink", "VideoRenderer");
   if (!renderer) {
     ShowError("Error %x: Cannot create the preview renderer", kFail);
@@ -486,13 +475,13 @@ GstElement* CCaptureSlot::BuildPreviewBranch() {
                FALSE, nullptr);
   // A full screen or another window changes the size on the running graph; frames already scaled to the
   // old size still pass. Scaled before they are converted to the window's pixels: fewer to convert.
-  previewScale_ = AddCaps(graph_, "video/x-raw");
-  if (previewScale_) gst_util_set_object_arg(G_OBJECT(previewScale_), "caps-change-mode", "delayed");
-  if (!Link({timeStamp, Add(graph_, "videoscale"), Add(graph_, "videoconvert"), previewScale_, renderer})) {
+  GstElement* scale = AddCaps(graph_, "video/x-raw");
+  if (scale) gst_util_set_object_arg(G_OBJECT(scale), "caps-change-mode", "delayed");
+  if (!Link({timeStamp, Add(graph_, "videoscale"), Add(graph_, "videoconvert"), scale, renderer})) {
     ShowError("Error %x: Cannot connect the preview renderer", kFail);
     return nullptr;
   }
-  drawer_ = std::make_unique<PreviewDrawer>(renderer, [this, graph = graphSerial_](std::uintptr_t lost, const char* why) {
+  drawer_ = PreviewDrawer::Start(renderer, scale, [this, graph = graphSerial_](std::uintptr_t lost, const std::string& why) {
     worker_.PostAt(Worker::Clock::now(), this, [this, graph, lost, why] { PreviewLost(graph, lost, why); });
   });
   Show(builtFor_.ownerWindow);
@@ -553,6 +542,7 @@ void CCaptureSlot::TearDown() {
     if (!writing.empty()) Finish(writing);
     gst_element_set_state(graph_, GST_STATE_NULL);
     // Once the sink hands it no more frames.
+    if (drawer_) drawer_->Stop();
     drawer_.reset();
     std::unique_ptr<VideoFile> last;
     {
@@ -563,10 +553,9 @@ void CCaptureSlot::TearDown() {
     if (branchEnd_) gst_object_unref(branchEnd_);
     branchEnd_ = nullptr;
     previewLost_ = false;
-    previewScale_ = nullptr;
+    fullScreen_ = false;
     gst_object_unref(graph_);
     graph_ = nullptr;
-    fullScreen_.reset();
   }
   {
     std::lock_guard failing(failureLock_);

@@ -36,9 +36,9 @@ class CCaptureSlot {
 
   // Records the camera at that position into the video name. A camera that still runs from a stop a
   // moment ago, or that records now, goes on into the new file without losing a frame. false, after
-  // telling the user why, when nothing records into the new name. The preview fills the window's client
-  // area; whatever happens to it, the recording goes on.
-  bool Start(int cameraIndex, std::uintptr_t ownerWindow);
+  // telling the user why, when nothing records into the new name. The preview fills the client area of
+  // the window on that X display; whatever happens to it, the recording goes on.
+  bool Start(int cameraIndex, std::uintptr_t ownerWindow, const std::string& display);
   // Ends the file with the frames taken before the stop and returns at once; the file is finalised in the
   // background once they have been recorded. The camera and its preview run on for a moment, for a start
   // that carries on into a new file.
@@ -48,8 +48,8 @@ class CCaptureSlot {
   bool Restart();
 
   // The preview over the whole screen, scaled to fill it, and back into the owner's window at its size.
-  // A camera that does not record, or that draws into no window, stays as it is; a stop ends the full
-  // screen too. Snapshots do not change.
+  // A camera that does not record, or that draws into no window (none given, or its window gone), stays
+  // as it is; a stop ends the full screen too. Snapshots do not change.
   void ShowFullScreen();
   void HideFullScreen();
 
@@ -64,20 +64,22 @@ class CCaptureSlot {
   struct Needs {
     int cameraIndex;
     std::uintptr_t ownerWindow;
+    std::string display;
     WmProfile profile;
   };
 
   // The drawing into that window of the graph ended: told once, and the preview ends there.
-  void PreviewLost(unsigned graph, std::uintptr_t window, const char* why);
+  void PreviewLost(unsigned graph, std::uintptr_t window, const std::string& why);
 
   // Whether the running graph takes a start with these needs; one with another profile, or with a window
   // where it was built for none or the other way round, builds afresh. A window that is gone (the X server
   // too) is no reason to: the recording carries on, and the preview ends there.
   bool CanCarryOn(const Needs& needs) const;
-  bool CarryOn(std::unique_ptr<VideoFile> file, std::uintptr_t window);
-  void ShowIn(std::uintptr_t window);
+  bool CarryOn(std::unique_ptr<VideoFile> file, const Needs& needs);
+  void ShowIn(const Needs& needs);
   void Forget(std::unique_ptr<VideoFile> file);
-  // The preview goes into that window, 0 for none, scaled to its size.
+  // The preview goes into that window of the display built for, 0 for none, or over its screen while the
+  // camera is shown full screen.
   void Show(std::uintptr_t window);
   // On the graph's running clock, as frames are stamped.
   GstClockTime Now() const;
@@ -109,9 +111,8 @@ class CCaptureSlot {
   std::mutex lifeLock_;
   GstElement* graph_ = nullptr;
   std::shared_ptr<VideoFile::TimeBase> timeBase_;
-  std::unique_ptr<PreviewDrawer> drawer_;  // while the graph previews into windows; ends before the graph
-  GstElement* previewScale_ = nullptr;  // the caps that size the preview to its window; held by the graph
-  std::unique_ptr<FullScreenWindow> fullScreen_;
+  std::shared_ptr<PreviewDrawer> drawer_;  // while the graph previews into windows; ends before the graph
+  bool fullScreen_ = false;
   bool previewLost_ = false;  // the owner's window is gone: the preview is drawn into no window of the host
   Needs builtFor_{};
   unsigned generation_ = 0;  // a stop's end of the camera is void once a start took it over

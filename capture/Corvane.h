@@ -28,16 +28,35 @@ CORVANE_API int fnGetDevicesNum();
 CORVANE_API int fnSetVideoName(int camera, const char* path);
 CORVANE_API int fnSetWMProfile(int camera, const char* path);
 
-// window: the X11 window that hosts the preview, 0 for none. The library draws the preview into it itself,
-// scaled to the window's client area as the start finds it, through an X connection of its own (with
-// shared memory where the display is on this machine): it sets no X error handler, touches nothing of
-// the host's own (its X error handler, its display connection) and changes no other library, so every X
-// error the host makes reaches the host's handler, whenever it was set, and no error of the preview does.
+// The X display the host's windows are on, named as DISPLAY names one (":1", "host:0.0"): the previews
+// of the starts that follow are drawn there. Null or empty: the display that DISPLAY names when a start
+// reads it, as before the first call. A host that opened its display by another name than DISPLAY's (a
+// Qt program started with "-display :1") names it here. Answers 1.
+CORVANE_API int fnSetDisplay(const char* display);
+
+// window: the X11 window that hosts the preview, 0 for none. It must be a window of the display set by
+// fnSetDisplay (DISPLAY's until one is set): a handle names a window only together with its display. The
+// library draws the preview into it itself, scaled to the window's client area as the library finds it
+// just after the start, through an X connection of its own (with shared memory where the display is on
+// this machine), which a thread of the library makes and alone uses: no export waits for the X server,
+// also while the server answers nothing. It sets no X error handler, touches nothing of the host's own
+// (its X error handler, its display connection) and changes no other library, so every X error the host
+// makes reaches the host's handler, whenever it was set, and no error of the preview does. A window larger
+// than its screen shows the picture no larger than the screen, in its top left corner: no larger frames
+// are made.
 // Nothing that happens to a preview stops its camera's recording: its window destroyed, resized or
-// exchanged for another by a start, full screen and back, the X server gone. A window destroyed while the
-// camera previews in it, or gone when a start moves the preview into it, ends the preview, which is told
-// once ("Error 80070578: Camera n shows no preview: its window is gone"), and so does the X server's end; a window whose colours are not in its pixels (a
-// colour map) takes no preview either ("... shows no preview: its window's colours cannot be drawn").
+// exchanged for another by a start, full screen and back, the X server stopped or gone. The end of a
+// preview is told once for its window, when the library meets it: a window destroyed while the camera
+// previews in it ("Error 80070578: Camera n shows no preview: its window is gone"; a window that a start
+// replaces before the next frame is drawn may go untold), the X server's end (the same text), a start into
+// a window that the display does not have, gone or a window of another display ("... shows no preview:
+// the display ":1" has no window 0x400005 to draw in"), and a display that cannot be opened ("... the
+// display ":1" cannot be opened"). Colours are drawn as the window's pixels hold them: in the pixels
+// themselves (of 8 bits or more), or through a colour map for each colour, where the library allocates the
+// levels the map lacks, shared and read only as any program allocates colours, for as long as it
+// previews. A window of one colour map for all colours takes no preview ("... shows no preview: its
+// window's colours cannot be drawn"), nor one whose maps have no room for the levels ("... its window's
+// colour map holds too few of the picture's colours").
 // The camera records on; its next start into another window shows the preview there.
 // A camera index with no camera behind it (one unplugged since fnGetDevicesNum counted it) is refused with
 // 0 and told ("Error 8007048f: Cannot start camera n: it is not attached (cameras found: m)").
@@ -69,9 +88,9 @@ CORVANE_API int fnSetWMProfile(int camera, const char* path);
 // profile that names another is recorded at the nearer of the two, which is told as the camera starts with
 // it ("Error 80070057: Cannot record 240 frames per second as the profile "..." asks: it records 120, as
 // rates run from 1 to 120"; a time per frame of a day, 864000000000, is told as 0.0000115741). A time per
-// frame that names no rate (0, a negative one, one that is no whole number such as "NaN" or "1e-2", or
-// one beyond 9223372036854775807) records 30 frames per second, told as the camera starts with it
-// ("Error 80070057: Cannot record a time per frame of "0" as the profile "..." asks: it records 30 frames
+// frame that names no rate (0, a negative one, one that is no whole number such as "NaN", "1e-2" or an
+// empty one, or one beyond 9223372036854775807) records 30 frames per second, told as the camera starts
+// with it ("Error 80070057: Cannot record a time per frame of "0" as the profile "..." asks: it records 30 frames
 // per second, as a time per frame is a whole number of 100 ns, from 1 to 9223372036854775807").
 // Where the machine cannot scale and encode the frames as fast as they come, the recording falls no more
 // than about a second behind in either (the frames waiting for the encoder also take no more than 256 MB
@@ -95,9 +114,10 @@ CORVANE_API int fnDoStopRestartVideoCapture(int camera);
 // The path of the file the camera records into: the length of the path in bytes, 0 when the camera
 // records nothing. As much of it as fits into size bytes is copied into name, always ended by a zero byte.
 CORVANE_API int fnGetVideoName(int camera, char* name, int size);
-// The camera's preview over the whole screen, and back into its window; both answer 0. Key and button
-// presses on the full-screen preview are passed on to the camera's window, so the host can end it on a
-// key. A camera that does not record or has no window is left as it is; a stop ends the full screen.
+// The camera's preview over the whole screen of its window, and back into its window; both answer 0,
+// and the full screen comes and goes a moment later. Key and button presses on the full-screen preview
+// are passed on to the camera's window, so the host can end it on a key. A camera that does not record,
+// has no window or whose window is gone is left as it is; a stop ends the full screen.
 CORVANE_API int fnShowFullScreen(int camera);
 CORVANE_API int fnHideFullScreen(int camera);
 

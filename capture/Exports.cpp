@@ -30,6 +30,8 @@ std::atomic<int> jpegQuality{90};
 std::atomic<int> previewWidth{320};
 std::atomic<int> previewHeight{240};
 std::atomic<int> webPort{80};
+std::mutex displayLock;
+std::string hostDisplay;  // where the host's windows are, as it named it; empty: as DISPLAY names it
 
 // Made before the slots and so ended after them: a slot's end hands its last file to the worker.
 corvane::Worker worker;
@@ -96,6 +98,13 @@ Byte* HandOver(const Source& bytes) {
   return block;
 }
 
+// DISPLAY is read on the caller's thread, as hosts set their environment on theirs.
+std::string PreviewDisplay() {
+  std::lock_guard guard(displayLock);
+  const char* environment = std::getenv("DISPLAY");
+  return hostDisplay.empty() && environment ? environment : hostDisplay;
+}
+
 bool SetSize(std::atomic<int>& width, std::atomic<int>& height, int newWidth, int newHeight) {
   if (!corvane::IsFrameSize(newWidth, newHeight)) return false;
   width = newWidth;
@@ -129,8 +138,16 @@ int fnSetWMProfile(int camera, const char* path) {
   });
 }
 
+int fnSetDisplay(const char* display) {
+  return Guarded([&] {
+    std::lock_guard guard(displayLock);
+    hostDisplay = display ? display : "";
+    return 1;
+  });
+}
+
 int fnDoStartVideoCapture(int camera, std::uintptr_t window) {
-  return OnCamera(camera, [&](CCaptureSlot& slot) { return slot.Start(camera, window) ? 1 : 0; });
+  return OnCamera(camera, [&](CCaptureSlot& slot) { return slot.Start(camera, window, PreviewDisplay()) ? 1 : 0; });
 }
 
 int fnDoStopVideoCapture(int camera) {

@@ -3,25 +3,35 @@
 #include <gst/app/gstappsink.h>
 #include <xcb/shm.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <utility>
-#include <vector>
 
 // Every request that may fail is checked where it is made, so that its error comes back as the answer
 // to it and none waits unread on the connection. A frame is drawn once the one before is done: the
-// server has read the shared memory by then, and a slow server only makes the drawer skip frames.
+// server has read the shared memory by then, and a slow server only makes the drawer skip frames. A
+// drawer that waits for the server is woken by the end of its connection when it is stopped.
 
 namespace corvane {
 namespace {
 
 constexpr const char* kGone = "its window is gone";
 constexpr const char* kColours = "its window's colours cannot be drawn";
+constexpr const char* kFewColours = "its window's colour map holds too few of the picture's colours";
+// How far a level may lie from the nearest a colour map holds: a sixteenth of the way from dark to bright.
+constexpr int kFarthestLevel = 65535 / 16;
 
 bool IsWindowGone(const xcb_generic_error_t* error) {
   return error->error_code == XCB_WINDOW || error->error_code == XCB_DRAWABLE;
@@ -35,17 +45,36 @@ const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) 
   return nullptr;
 }
 
+const xcb_screen_t* FindScreen(const xcb_setup_t* setup, xcb_window_t root) {
+  for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
+    if (screen.data->root == root) return screen.data;
+  return nullptr;
+}
+
+std::string NoWindow(const std::string& display, std::uintptr_t window) {
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%#jx", static_cast<std::uintmax_t>(window));
+  return "the display \"" + display + "\" has no window " + handle + " to draw in";
+}
+
 }  // namespace
 
-PreviewDrawer::PreviewDrawer(GstElement* sink, Lost lost)
-    : sink_(sink), lost_(std::move(lost)), connection_(xcb_connect(nullptr, nullptr)) {
-  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
-  sharing_ = extension && extension->present;
-  try {
-    thread_ = std::thread(&PreviewDrawer::Run, this);
-  } catch (...) {
-    xcb_disconnect(connection_);
-    throw;
+std::shared_ptr<PreviewDrawer> PreviewDrawer::Start(GstElement* sink, GstElement* scale, Lost lost) {
+  std::shared_ptr<PreviewDrawer> drawer(new PreviewDrawer(sink, scale, std::move(lost)));
+  // The thread holds the drawer too: one that a stop leaves waiting for the server ends it itself.
+  drawer->thread_ = std::thread([drawer] { drawer->Run(); });
+  return drawer;
+}
+
+PreviewDrawer::PreviewDrawer(GstElement* sink, GstElement* scale, Lost lost)
+    : sink_(GST_ELEMENT(gst_object_ref(sink))),
+      scale_(GST_ELEMENT(gst_object_ref(scale))),
+      lost_(std::move(lost)),
+      wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  if (wake_ < 0) {
+    gst_object_unref(sink_);
+    gst_object_unref(scale_);
+    throw std::system_error(errno, std::generic_category(), "Cannot start the preview");
   }
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = [](GstAppSink*, gpointer drawer) {
@@ -56,69 +85,35 @@ PreviewDrawer::PreviewDrawer(GstElement* sink, Lost lost)
 }
 
 PreviewDrawer::~PreviewDrawer() {
+  GstAppSinkCallbacks none{};
+  gst_app_sink_set_callbacks(GST_APP_SINK(sink_), &none, nullptr, nullptr);
+  Disconnect();
+  close(wake_);
+  gst_object_unref(scale_);
+  gst_object_unref(sink_);
+}
+
+void PreviewDrawer::DrawInto(const std::string& display, std::uintptr_t window, bool fullScreen) {
+  {
+    std::lock_guard lock(lock_);
+    wish_ = {display, window, fullScreen, wish_.serial + 1};
+  }
+  eventfd_write(wake_, 1);
+}
+
+void PreviewDrawer::Stop() {
+  bool connecting = false;
   {
     std::lock_guard lock(lock_);
     stopping_ = true;
+    connecting = connecting_;
+    // Under the lock: the thread closes its connection under it too, so that no other file is shut.
+    if (connection_) shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
   }
-  woken_.notify_one();
-  // A drawer that waits for a server that does not answer is woken by the end of its connection.
-  shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
-  thread_.join();
-  if (shared_) shmdt(shared_);
-  xcb_disconnect(connection_);
-}
-
-std::optional<WindowLook> PreviewDrawer::DrawInto(std::uintptr_t window) {
-  const char* why = kGone;
-  std::optional<Target> looked;
-  if (window && window <= UINT32_MAX) looked = Look(static_cast<xcb_window_t>(window), why);
-  Target target = looked.value_or(Target{});
-  {
-    std::lock_guard lock(lock_);
-    target.serial = ++serial_;
-    target_ = target;
-  }
-  if (window && !looked) End(target.serial, window, why);
-  return looked ? std::optional(looked->look) : std::nullopt;
-}
-
-std::optional<PreviewDrawer::Target> PreviewDrawer::Look(xcb_window_t window, const char*& why) {
-  const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection_, window);
-  const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(connection_, window);
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, geometryAsked, nullptr);
-  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection_, attributesAsked, nullptr);
-  std::optional<Target> target;
-  if (geometry && attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
-    target = Target{window, {{geometry->width, geometry->height}, GST_VIDEO_FORMAT_UNKNOWN}, geometry->depth};
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format)) {
-      if (format.data->depth != target->depth) continue;
-      target->bitsPerPixel = format.data->bits_per_pixel;
-      target->scanlinePad = format.data->scanline_pad;
-    }
-    // Colours in the pixels themselves: no colour map to keep to.
-    const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
-    if (visual && target->scanlinePad && target->bitsPerPixel > 8 &&
-        (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR || visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR)) {
-      const std::uint32_t colours = visual->red_mask | visual->green_mask | visual->blue_mask;
-      const std::uint32_t alpha = target->depth == 32 ? ~colours : 0;
-      target->look.format = gst_video_format_from_masks(
-          target->depth, target->bitsPerPixel,
-          setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? G_LITTLE_ENDIAN : G_BIG_ENDIAN, visual->red_mask,
-          visual->green_mask, visual->blue_mask, alpha);
-      // The framework names its one layout of 30 colour bits in 32 big-endian (r210), whichever byte order
-      // it is asked for; a server that sends its pixels least significant byte first holds them as BGR10A2_LE.
-      if (target->look.format == GST_VIDEO_FORMAT_r210 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST)
-        target->look.format = GST_VIDEO_FORMAT_BGR10A2_LE;
-    }
-    if (target->look.format == GST_VIDEO_FORMAT_UNKNOWN) {
-      target.reset();
-      why = kColours;
-    }
-  }
-  std::free(geometry);
-  std::free(attributes);
-  return target;
+  eventfd_write(wake_, 1);
+  if (!thread_.joinable()) return;
+  if (connecting) thread_.detach();
+  else thread_.join();
 }
 
 void PreviewDrawer::FrameArrived() {
@@ -126,78 +121,321 @@ void PreviewDrawer::FrameArrived() {
     std::lock_guard lock(lock_);
     frameWaiting_ = true;
   }
-  woken_.notify_one();
+  eventfd_write(wake_, 1);
 }
 
 // The sink keeps only the newest frame: the drawer takes it when it is done with the one before.
 void PreviewDrawer::Run() {
-  std::unique_lock lock(lock_);
   for (;;) {
-    woken_.wait(lock, [this] { return frameWaiting_ || stopping_; });
-    if (stopping_) return;
-    frameWaiting_ = false;
-    const Target target = target_;
-    lock.unlock();
-    if (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink_), 0)) {
-      if (target.window) Draw(sample, target);
+    PassOnEvents();
+    Wait();
+    Wish wish;
+    bool frame = false;
+    {
+      std::lock_guard lock(lock_);
+      if (stopping_) return;
+      wish = wish_;
+      frame = std::exchange(frameWaiting_, false);
+    }
+    if (wish.serial != followed_.serial) Follow(wish);
+    if (GstSample* sample = frame ? gst_app_sink_try_pull_sample(GST_APP_SINK(sink_), 0) : nullptr) {
+      if (target_.window) Draw(sample);
       gst_sample_unref(sample);
     }
-    lock.lock();
+    // The X server's end, met by the drawing or by the events read.
+    if (connection_ && xcb_connection_has_error(connection_)) {
+      End(kGone);
+      Disconnect();
+    }
   }
 }
 
-void PreviewDrawer::Draw(GstSample* sample, const Target& target) {
+// Until a frame, a wish or an event comes.
+void PreviewDrawer::Wait() {
+  pollfd waits[] = {{wake_, POLLIN, 0}, {connection_ ? xcb_get_file_descriptor(connection_) : -1, POLLIN, 0}};
+  poll(waits, 2, -1);
+  eventfd_t count = 0;
+  eventfd_read(wake_, &count);
+}
+
+// Presses on the full screen, and the errors of requests that nobody checks, which would pile up unread.
+void PreviewDrawer::PassOnEvents() {
+  while (xcb_generic_event_t* event = connection_ ? xcb_poll_for_event(connection_) : nullptr) {
+    if (fullScreen_) fullScreen_->PassOn(*event);
+    std::free(event);
+  }
+}
+
+void PreviewDrawer::Follow(const Wish& wish) {
+  followed_ = wish;
+  target_ = {};
+  if (!wish.window) {
+    fullScreen_.reset();
+    return;
+  }
+  if (!Connect(wish.display)) return End("the display \"" + wish.display + "\" cannot be opened");
+  const auto window = static_cast<xcb_window_t>(wish.window);
+  std::string why = NoWindow(wish.display, wish.window);
+  std::optional<Target> looked = window == wish.window ? Look(window, why) : std::nullopt;
+  if (looked && wish.fullScreen) {
+    if (!fullScreen_ || fullScreen_->Owner() != window)
+      fullScreen_ = std::make_unique<FullScreenWindow>(connection_, *looked->screen, window);
+    looked = Look(fullScreen_->Id(), why);
+  } else {
+    fullScreen_.reset();
+  }
+  if (!looked) return End(why);
+  if (gc_) xcb_free_gc(connection_, gc_);
+  gc_ = xcb_generate_id(connection_);
+  if (xcb_generic_error_t* error =
+          xcb_request_check(connection_, xcb_create_gc_checked(connection_, gc_, looked->window, 0, nullptr))) {
+    std::free(error);
+    gc_ = 0;
+    return End(kGone);
+  }
+  target_ = *looked;
+  // The scaler follows at its next frame; frames made for the window before still come for a moment.
+  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, gst_video_format_to_string(target_.format),
+                                      "width", G_TYPE_INT, target_.size.width, "height", G_TYPE_INT,
+                                      target_.size.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+  g_object_set(scale_, "caps", caps, nullptr);
+  gst_caps_unref(caps);
+}
+
+// A connection to a server that does not answer waits for it: Stop does not wait for that.
+bool PreviewDrawer::Connect(const std::string& display) {
+  // A server that went is found out by reading what it left.
+  PassOnEvents();
+  if (connection_ && display == connectedTo_ && !xcb_connection_has_error(connection_)) return true;
+  Disconnect();
+  {
+    std::lock_guard lock(lock_);
+    if (stopping_) return false;
+    connecting_ = true;
+  }
+  xcb_connection_t* made = xcb_connect(display.c_str(), nullptr);
+  {
+    std::lock_guard lock(lock_);
+    connecting_ = false;
+    if (stopping_ || xcb_connection_has_error(made)) {
+      xcb_disconnect(made);
+      return false;
+    }
+    connection_ = made;
+  }
+  connectedTo_ = display;
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
+  sharing_ = extension && extension->present;
+  return true;
+}
+
+// What the server held for the connection goes with it: the full screen, the shared memory, the colours.
+void PreviewDrawer::Disconnect() {
+  target_ = {};
+  fullScreen_.reset();
+  gc_ = 0;
+  filledColourMap_ = 0;
+  if (shared_) shmdt(std::exchange(shared_, nullptr));
+  sharedBytes_ = 0;
+  std::lock_guard lock(lock_);
+  if (connection_) xcb_disconnect(std::exchange(connection_, nullptr));
+}
+
+// The window's size, bounded by its screen's, as no more of it can be seen, and its pixels.
+std::optional<PreviewDrawer::Target> PreviewDrawer::Look(xcb_window_t window, std::string& why) {
+  const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection_, window);
+  const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(connection_, window);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, geometryAsked, nullptr);
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection_, attributesAsked, nullptr);
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  std::optional<Target> target;
+  if (geometry && attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+    target.emplace();
+    target->window = window;
+    target->screen = FindScreen(setup, geometry->root);
+    target->size = {geometry->width, geometry->height};
+    target->depth = geometry->depth;
+    if (target->screen) {
+      target->size.width = std::min<int>(target->size.width, target->screen->width_in_pixels);
+      target->size.height = std::min<int>(target->size.height, target->screen->height_in_pixels);
+    }
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format)) {
+      if (format.data->depth != target->depth) continue;
+      target->bitsPerPixel = format.data->bits_per_pixel;
+      target->scanlinePad = format.data->scanline_pad;
+    }
+    const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
+    const char* refused = target->screen && visual && target->scanlinePad
+                              ? FindPixels(*target, *visual, attributes->colormap)
+                              : kColours;
+    if (refused) {
+      target.reset();
+      why = refused;
+    }
+  } else if (xcb_connection_has_error(connection_)) {
+    why = kGone;
+  }
+  std::free(geometry);
+  std::free(attributes);
+  return target;
+}
+
+// The frames' layout: the framework's own for pixels that hold their colours as it knows them; else
+// BGRx, made into the window's pixels through a palette. Null when found, else why not.
+const char* PreviewDrawer::FindPixels(Target& target, const xcb_visualtype_t& visual, xcb_colormap_t colourMap) {
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  std::shared_ptr<Palette> palette;
+  if (visual._class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+    const std::uint32_t colours = visual.red_mask | visual.green_mask | visual.blue_mask;
+    const std::uint32_t alpha = target.depth == 32 ? ~colours : 0;
+    // Whatever their masks, the framework takes pixels of eight bits for indices into a palette.
+    if (target.bitsPerPixel > 8)
+      target.format = gst_video_format_from_masks(
+          target.depth, target.bitsPerPixel,
+          setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? G_LITTLE_ENDIAN : G_BIG_ENDIAN, visual.red_mask,
+          visual.green_mask, visual.blue_mask, alpha);
+    // The framework names its one layout of 30 colour bits in 32 big-endian (r210), whichever byte order
+    // it is asked for; a server that sends its pixels least significant byte first holds them as BGR10A2_LE.
+    if (target.format == GST_VIDEO_FORMAT_r210 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST)
+      target.format = GST_VIDEO_FORMAT_BGR10A2_LE;
+    if (target.format != GST_VIDEO_FORMAT_UNKNOWN) return nullptr;
+    // Each level scaled to the bits its colour has.
+    palette = std::make_shared<Palette>();
+    const std::uint32_t masks[] = {visual.red_mask, visual.green_mask, visual.blue_mask};
+    for (int colour = 0; colour < 3; ++colour) {
+      const int shift = std::countr_zero(masks[colour]);
+      const std::uint32_t most = masks[colour] >> shift;
+      for (std::uint32_t level = 0; level < 256; ++level) (*palette)[colour][level] = (level * most + 127) / 255 << shift;
+    }
+  } else if (visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR) {
+    palette = ColourMapPalette(visual, colourMap);
+    if (!palette) return kFewColours;
+  } else {
+    return kColours;
+  }
+  if (target.bitsPerPixel % 8 || target.bitsPerPixel > 32) return kColours;
+  target.format = GST_VIDEO_FORMAT_BGRx;
+  target.palette = std::move(palette);
+  return nullptr;
+}
+
+// A pixel of a colour map of each colour names an entry of each map. The levels that the window's map
+// lacks are allocated in it as any client allocates its colours (shared, read only, given back when the
+// drawer's connection ends); each level then takes the entry that holds the nearest. Null where the map
+// holds too few, its entries taken by others.
+std::shared_ptr<PreviewDrawer::Palette> PreviewDrawer::ColourMapPalette(const xcb_visualtype_t& visual,
+                                                                       xcb_colormap_t colourMap) {
+  const std::uint32_t masks[] = {visual.red_mask, visual.green_mask, visual.blue_mask};
+  const std::uint32_t entries = visual.colormap_entries;
+  if (colourMap != filledColourMap_) {
+    std::vector<xcb_alloc_color_cookie_t> asked;
+    for (std::uint32_t entry = 0; entry < entries; ++entry) {
+      const auto level = static_cast<std::uint16_t>(entry * 65535 / std::max(1u, entries - 1));
+      asked.push_back(xcb_alloc_color(connection_, colourMap, level, level, level));
+    }
+    for (const xcb_alloc_color_cookie_t cookie : asked) std::free(xcb_alloc_color_reply(connection_, cookie, nullptr));
+    filledColourMap_ = colourMap;
+  }
+  std::vector<std::uint32_t> pixels;
+  for (std::uint32_t entry = 0; entry < entries; ++entry) {
+    std::uint32_t pixel = 0;
+    for (const std::uint32_t mask : masks)
+      pixel |= std::min(entry, mask >> std::countr_zero(mask)) << std::countr_zero(mask);
+    pixels.push_back(pixel);
+  }
+  xcb_query_colors_reply_t* held = xcb_query_colors_reply(
+      connection_, xcb_query_colors(connection_, colourMap, entries, pixels.data()), nullptr);
+  if (!held || xcb_query_colors_colors_length(held) != static_cast<int>(entries)) {
+    std::free(held);
+    return nullptr;
+  }
+  const xcb_rgb_t* colours = xcb_query_colors_colors(held);
+  auto palette = std::make_shared<Palette>();
+  int farthest = 0;
+  for (int colour = 0; colour < 3; ++colour) {
+    const int shift = std::countr_zero(masks[colour]);
+    const std::uint32_t most = std::min(masks[colour] >> shift, entries - 1);
+    for (int level = 0; level < 256; ++level) {
+      int nearest = INT_MAX;
+      for (std::uint32_t entry = 0; entry <= most; ++entry) {
+        const xcb_rgb_t& rgb = colours[entry];
+        const int off = std::abs((colour == 0 ? rgb.red : colour == 1 ? rgb.green : rgb.blue) - level * 257);
+        if (off >= nearest) continue;
+        nearest = off;
+        (*palette)[colour][level] = entry << shift;
+      }
+      farthest = std::max(farthest, nearest);
+    }
+  }
+  std::free(held);
+  return farthest <= kFarthestLevel ? palette : nullptr;
+}
+
+void PreviewDrawer::Draw(GstSample* sample) {
   GstVideoInfo info;
   GstCaps* caps = gst_sample_get_caps(sample);
   GstBuffer* buffer = gst_sample_get_buffer(sample);
   // Frames made for the window before still come for a moment after a change.
-  if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) || GST_VIDEO_INFO_FORMAT(&info) != target.look.format)
+  if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) || GST_VIDEO_INFO_FORMAT(&info) != target_.format)
     return;
-  if (gcServes_ != target.serial) {
-    if (gc_) xcb_free_gc(connection_, gc_);
-    gc_ = xcb_generate_id(connection_);
-    gcServes_ = target.serial;
-    const xcb_void_cookie_t made = xcb_create_gc_checked(connection_, gc_, target.window, 0, nullptr);
-    if (xcb_generic_error_t* error = xcb_request_check(connection_, made)) {
-      std::free(error);
-      gc_ = 0;
-      End(target.serial, target.window, kGone);
-      return;
-    }
-  }
-  if (!gc_) return;
   GstVideoFrame frame;
   if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return;
+  const int width = GST_VIDEO_FRAME_WIDTH(&frame), height = GST_VIDEO_FRAME_HEIGHT(&frame);
   const std::size_t rowBytes =
-      (static_cast<std::size_t>(GST_VIDEO_FRAME_WIDTH(&frame)) * target.bitsPerPixel + target.scanlinePad - 1) /
-      target.scanlinePad * target.scanlinePad / 8;
+      (static_cast<std::size_t>(width) * target_.bitsPerPixel + target_.scanlinePad - 1) / target_.scanlinePad *
+      target_.scanlinePad / 8;
+  const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+  auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+  if (target_.palette) {
+    Convert(frame, rowBytes);
+    pixels = converted_.data();
+    stride = rowBytes;
+  }
   xcb_generic_error_t* error = nullptr;
-  if (!sharing_ || !PutShared(target, frame, rowBytes, error)) error = PutPlain(target, frame, rowBytes);
+  if (!sharing_ || !PutShared(pixels, stride, width, height, rowBytes, error))
+    error = PutPlain(pixels, stride, width, height, rowBytes);
   gst_video_frame_unmap(&frame);
-  const bool gone = error ? IsWindowGone(error) : xcb_connection_has_error(connection_) != 0;
+  const bool gone = error && IsWindowGone(error);
   std::free(error);
-  if (gone) End(target.serial, target.window, kGone);
+  if (gone) End(kGone);
+}
+
+// BGRx into the window's pixels, in the server's byte order.
+void PreviewDrawer::Convert(const GstVideoFrame& frame, std::size_t rowBytes) {
+  const int width = GST_VIDEO_FRAME_WIDTH(&frame), height = GST_VIDEO_FRAME_HEIGHT(&frame);
+  const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+  const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+  const Palette& palette = *target_.palette;
+  const int bytes = target_.bitsPerPixel / 8;
+  const bool mostFirst = xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  converted_.resize(rowBytes * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* from = pixels + row * stride;
+    std::uint8_t* to = converted_.data() + row * rowBytes;
+    for (int column = 0; column < width; ++column, from += 4, to += bytes) {
+      const std::uint32_t pixel = palette[0][from[2]] | palette[1][from[1]] | palette[2][from[0]];
+      for (int byte = 0; byte < bytes; ++byte)
+        to[byte] = static_cast<std::uint8_t>(pixel >> 8 * (mostFirst ? bytes - 1 - byte : byte));
+    }
+  }
 }
 
 // False when the server cannot read memory shared with it (a display on another machine): the frames
 // then go by the connection from now on.
-bool PreviewDrawer::PutShared(const Target& target, const GstVideoFrame& frame, std::size_t rowBytes,
-                              xcb_generic_error_t*& error) {
-  const int width = GST_VIDEO_FRAME_WIDTH(&frame), height = GST_VIDEO_FRAME_HEIGHT(&frame);
+bool PreviewDrawer::PutShared(const std::uint8_t* pixels, std::size_t stride, int width, int height,
+                              std::size_t rowBytes, xcb_generic_error_t*& error) {
   const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
   if (bytes > sharedBytes_ && !Share(bytes)) {
     sharing_ = false;
     return false;
   }
-  const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-  const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
   for (int row = 0; row < height; ++row)
     std::memcpy(shared_ + row * rowBytes, pixels + row * stride, std::min(rowBytes, stride));
   error = xcb_request_check(
-      connection_, xcb_shm_put_image_checked(connection_, target.window, gc_, static_cast<std::uint16_t>(width),
+      connection_, xcb_shm_put_image_checked(connection_, target_.window, gc_, static_cast<std::uint16_t>(width),
                                              static_cast<std::uint16_t>(height), 0, 0,
                                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                                             0, 0, target.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0));
+                                             0, 0, target_.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0));
   if (!error || IsWindowGone(error)) return true;
   std::free(std::exchange(error, nullptr));
   Unshare();
@@ -205,20 +443,20 @@ bool PreviewDrawer::PutShared(const Target& target, const GstVideoFrame& frame, 
   return false;
 }
 
-// A request carries only so many bytes: a large frame goes as strips of rows.
-xcb_generic_error_t* PreviewDrawer::PutPlain(const Target& target, const GstVideoFrame& frame, std::size_t rowBytes) {
-  const int width = GST_VIDEO_FRAME_WIDTH(&frame), height = GST_VIDEO_FRAME_HEIGHT(&frame);
-  const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-  const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+// A request carries only so many bytes: a large frame goes as strips of rows. A big request (the
+// BIG-REQUESTS extension) carries its length in a word of its own after the header.
+xcb_generic_error_t* PreviewDrawer::PutPlain(const std::uint8_t* pixels, std::size_t stride, int width, int height,
+                                             std::size_t rowBytes) {
   if (stride < rowBytes) return nullptr;
-  const std::size_t most = xcb_get_maximum_request_length(connection_) * std::size_t{4} - sizeof(xcb_put_image_request_t);
+  const std::size_t most = xcb_get_maximum_request_length(connection_) * std::size_t{4} -
+                           sizeof(xcb_put_image_request_t) - sizeof(std::uint32_t);
   const int rowsAtOnce = stride == rowBytes ? std::max(1, static_cast<int>(most / rowBytes)) : 1;
   std::vector<xcb_void_cookie_t> strips;
   for (int row = 0; row < height; row += rowsAtOnce) {
     const int rows = std::min(rowsAtOnce, height - row);
-    strips.push_back(xcb_put_image_checked(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target.window, gc_,
+    strips.push_back(xcb_put_image_checked(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_.window, gc_,
                                            static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
-                                           static_cast<std::int16_t>(row), 0, target.depth,
+                                           static_cast<std::int16_t>(row), 0, target_.depth,
                                            static_cast<std::uint32_t>(rows * rowBytes), pixels + row * stride));
   }
   xcb_generic_error_t* first = nullptr;
@@ -259,14 +497,13 @@ void PreviewDrawer::Unshare() {
   sharedBytes_ = 0;
 }
 
-void PreviewDrawer::End(unsigned serial, std::uintptr_t window, const char* why) {
-  {
-    std::lock_guard lock(lock_);
-    if (stopping_ || broken_ || serial != serial_) return;
-    target_.window = 0;
-    broken_ = xcb_connection_has_error(connection_) != 0;
-  }
-  lost_(window, why);
+// Told once for the window asked for, unless another was asked for since.
+void PreviewDrawer::End(const std::string& why) {
+  target_ = {};
+  std::lock_guard lock(lock_);
+  if (stopping_ || !followed_.window || told_ == followed_.serial || wish_.serial != followed_.serial) return;
+  told_ = followed_.serial;
+  lost_(followed_.window, why);
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
-// A camera's preview, drawn by the library into a window through an X connection of its own. The X
-// errors of the drawing come back on that connection alone: the process's X error handler, and with it
-// the host's, is never used nor touched, and a window that is gone ends only the drawing into it.
+// A camera's preview, drawn by the library into a window through an X connection of its own, which a
+// thread of the drawer's own makes and alone uses: no caller waits for the X server. The X errors of the
+// drawing come back on that connection alone: the process's X error handler, and with it the host's, is
+// never used nor touched, and a window that is gone ends only the drawing into it.
 #pragma once
 
 #include "PreviewWindow.h"
@@ -9,78 +10,112 @@
 #include <gst/video/video.h>
 #include <xcb/xcb.h>
 
-#include <condition_variable>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace corvane {
 
-// How a window takes frames: at its size, in its pixels as the media framework names them.
-struct WindowLook {
-  WindowSize size;
-  GstVideoFormat format;
-};
-
-class PreviewDrawer {
+class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
  public:
-  // why: "its window is gone", or another end of the preview, for the user.
-  using Lost = std::function<void(std::uintptr_t window, const char* why)>;
+  // why: what ended the preview, for the user.
+  using Lost = std::function<void(std::uintptr_t window, const std::string& why)>;
 
-  // Draws the frames that reach the application sink, on a thread of its own, so that neither the camera
-  // nor a caller ever waits for the X server. lost is called once for each window that the drawing into
-  // ends (the X server gone included), on the drawer's thread or in DrawInto; it may neither wait for
-  // the drawer nor tell the user. Made before the sink's graph runs, ended after it stopped.
-  PreviewDrawer(GstElement* sink, Lost lost);
+  // Draws the frames that reach the application sink. scale is the caps filter before the sink: the
+  // drawer sets it to the size and the pixels of the window it draws into. lost is called once for each
+  // window that the drawing into ends (the X server gone included) while it is still the one asked for,
+  // on the drawer's thread; it may neither wait for the drawer nor tell the user. Made before the sink's
+  // graph runs, stopped after it stopped.
+  static std::shared_ptr<PreviewDrawer> Start(GstElement* sink, GstElement* scale, Lost lost);
   PreviewDrawer(const PreviewDrawer&) = delete;
   PreviewDrawer& operator=(const PreviewDrawer&) = delete;
   ~PreviewDrawer();
 
-  // The frames from now on go into this window, 0 for none, at the size and in the pixels it answers;
-  // empty when it takes none. A frame under way into the window before may still reach it.
-  std::optional<WindowLook> DrawInto(std::uintptr_t window);
+  // The frames from now on go into this window of the display so named (empty: the one DISPLAY names),
+  // 0 for none, or with fullScreen over the whole screen of that window. Returns at once: the drawer
+  // looks the window up on its own thread. A frame under way into the window before may still reach it.
+  void DrawInto(const std::string& display, std::uintptr_t window, bool fullScreen);
+
+  // Nothing is drawn nor told once this returns, at once also while the X server answers nothing: a
+  // thread that waits for the server to let it connect ends by itself once the server answers or goes.
+  void Stop();
 
  private:
+  struct Wish {
+    std::string display;
+    std::uintptr_t window = 0;
+    bool fullScreen = false;
+    unsigned serial = 0;  // counts the calls, so that an end is laid at its own window's door
+  };
+
+  // The value each of a colour's 256 levels takes in a pixel, in its place: red, green, blue.
+  using Palette = std::array<std::array<std::uint32_t, 256>, 3>;
+
   struct Target {
     xcb_window_t window = 0;
-    WindowLook look{};
+    const xcb_screen_t* screen = nullptr;
+    WindowSize size{};
+    GstVideoFormat format = GST_VIDEO_FORMAT_UNKNOWN;  // of the frames the window takes
     std::uint8_t depth = 0;
     std::uint8_t bitsPerPixel = 0;
     std::uint8_t scanlinePad = 0;
-    unsigned serial = 0;  // counts the DrawInto calls, so that an end is laid at its own window's door
+    // Where the server's pixels are in no layout of the framework's (a colour map for each colour, fewer
+    // than 15 bits a pixel), frames come as BGRx and each pixel is made through this.
+    std::shared_ptr<const Palette> palette;
   };
 
-  std::optional<Target> Look(xcb_window_t window, const char*& why);
+  PreviewDrawer(GstElement* sink, GstElement* scale, Lost lost);
   void Run();
-  void Draw(GstSample* sample, const Target& target);
-  bool PutShared(const Target& target, const GstVideoFrame& frame, std::size_t rowBytes, xcb_generic_error_t*& error);
-  xcb_generic_error_t* PutPlain(const Target& target, const GstVideoFrame& frame, std::size_t rowBytes);
+  void Wait();
+  void PassOnEvents();
+  void Follow(const Wish& wish);
+  bool Connect(const std::string& display);
+  void Disconnect();
+  std::optional<Target> Look(xcb_window_t window, std::string& why);
+  const char* FindPixels(Target& target, const xcb_visualtype_t& visual, xcb_colormap_t colourMap);
+  std::shared_ptr<Palette> ColourMapPalette(const xcb_visualtype_t& visual, xcb_colormap_t colourMap);
+  void Draw(GstSample* sample);
+  void Convert(const GstVideoFrame& frame, std::size_t rowBytes);
+  bool PutShared(const std::uint8_t* pixels, std::size_t stride, int width, int height, std::size_t rowBytes,
+                 xcb_generic_error_t*& error);
+  xcb_generic_error_t* PutPlain(const std::uint8_t* pixels, std::size_t stride, int width, int height,
+                                std::size_t rowBytes);
   bool Share(std::size_t bytes);
   void Unshare();
-  void End(unsigned serial, std::uintptr_t window, const char* why);
+  void End(const std::string& why);
   void FrameArrived();
 
   GstElement* sink_;
+  GstElement* scale_;
   Lost lost_;
-  xcb_connection_t* connection_;
+  int wake_;  // an event counter that wakes the drawer's thread
 
-  // Kept by the drawer's thread alone.
+  // Kept by the drawer's thread alone; connection_ is also read by Stop, and changed under the lock.
+  xcb_connection_t* connection_ = nullptr;
+  std::string connectedTo_;
+  Wish followed_;
+  Target target_;
+  std::unique_ptr<FullScreenWindow> fullScreen_;
   xcb_gcontext_t gc_ = 0;
-  unsigned gcServes_ = 0;  // the serial of the target the graphics context was made for
-  bool sharing_ = false;   // frames go through memory shared with the server (MIT-SHM)
+  xcb_colormap_t filledColourMap_ = 0;  // the colour map the drawer allocated its levels in
+  bool sharing_ = false;  // frames go through memory shared with the server (MIT-SHM)
   std::uint32_t segment_ = 0;
   std::uint8_t* shared_ = nullptr;
   std::size_t sharedBytes_ = 0;
+  std::vector<std::uint8_t> converted_;
 
   std::mutex lock_;
-  std::condition_variable woken_;
-  Target target_;
-  unsigned serial_ = 0;
+  Wish wish_;
+  unsigned told_ = 0;  // the serial of the wish whose end was told
   bool frameWaiting_ = false;
+  bool connecting_ = false;
   bool stopping_ = false;
-  bool broken_ = false;  // the X server is gone, and was told
   std::thread thread_;
 };
 

@@ -1,12 +1,7 @@
-// The caller's preview window, looked at without touching the caller's own display connection.
+// The sizes a camera's frames may take, and the window of the library's own that shows a preview full screen.
 #pragma once
 
 #include <xcb/xcb.h>
-
-#include <atomic>
-#include <cstdint>
-#include <optional>
-#include <thread>
 
 namespace corvane {
 
@@ -23,31 +18,28 @@ inline bool IsFrameSize(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide;
 }
 
-// The client size of an X11 window; empty when there is no display or no such window.
-std::optional<WindowSize> ClientSize(std::uintptr_t window);
-
-// A window of the library's own over the whole screen, for a preview shown full screen. The host sees
-// no window of its own then; key and button presses on this one go on to the owner window, so that the
-// host can end the full screen on a key or a click.
+// A window of the library's own over the whole screen, made on the preview drawer's X connection and
+// used on its thread alone. The host sees no window of its own then; key and button presses on this one
+// go on to the owner window, so that the host can end the full screen on a key or a click. Nothing here
+// waits for the X server.
 class FullScreenWindow {
  public:
-  explicit FullScreenWindow(std::uintptr_t owner);
+  FullScreenWindow(xcb_connection_t* connection, const xcb_screen_t& screen, xcb_window_t owner);
   FullScreenWindow(const FullScreenWindow&) = delete;
   FullScreenWindow& operator=(const FullScreenWindow&) = delete;
-  // The window is gone from the screen when this returns.
+  // The window goes from the screen as soon as the server reads the request.
   ~FullScreenWindow();
 
-  // 0 when there is no display.
-  std::uintptr_t Id() const { return window_; }
+  xcb_window_t Id() const { return window_; }
+  xcb_window_t Owner() const { return owner_; }
+
+  // An event that came on the connection: a press on this window is sent on to the owner.
+  void PassOn(const xcb_generic_event_t& event);
 
  private:
-  void PassOnPresses();
-
-  xcb_connection_t* connection_ = nullptr;
-  std::uint32_t owner_;
-  std::uint32_t window_ = 0;
-  std::atomic<bool> closing_ = false;
-  std::thread reader_;
+  xcb_connection_t* connection_;
+  xcb_window_t owner_;
+  xcb_window_t window_;
 };
 
 }  // namespace corvane

@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QThread>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -28,6 +31,16 @@ void ShowLibraryError(const char* text)
         MsgBox(message, Msg::Exclamation);
     else
         QMetaObject::invokeMethod(application, [message] { MsgBox(message, Msg::Exclamation); }, Qt::QueuedConnection);
+}
+
+// The X display the program's windows are on, by the name Qt opened it by (its "-display" argument, else
+// DISPLAY); empty where they are on none.
+QByteArray HostDisplay()
+{
+    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    return display ? QByteArray(XDisplayString(display)) : QByteArray();
 }
 
 } // namespace
@@ -59,11 +72,21 @@ void CaptureLibrary::load()
             throw VbError(VbErrors::FileNotFound, "Pallowin",
                           "File not found: " + m_name + " (" + m_library.errorString() + ")");
     }
-    auto setErrorSink = reinterpret_cast<decltype(&::fnSetErrorSink)>(m_library.resolve("fnSetErrorSink"));
-    if (!setErrorSink)
-        throw VbError(CannotFindEntryPoint, "Pallowin", "Can't find DLL entry point fnSetErrorSink in " + m_name);
-    setErrorSink(ShowLibraryError);
+    resolve<decltype(&::fnSetErrorSink)>("fnSetErrorSink")(ShowLibraryError);
+    // The library draws the previews on the display it is told, whatever DISPLAY names.
+    if (const QByteArray display = HostDisplay(); !display.isEmpty())
+        resolve<decltype(&::fnSetDisplay)>("fnSetDisplay")(display.constData());
     m_loaded = true;
+}
+
+template <class Function>
+Function CaptureLibrary::resolve(const char* name)
+{
+    const auto function = reinterpret_cast<Function>(m_library.resolve(name));
+    if (!function)
+        throw VbError(CannotFindEntryPoint, "Pallowin",
+                      "Can't find DLL entry point " + QString::fromLatin1(name) + " in " + m_name);
+    return function;
 }
 
 template <class Function>
@@ -71,10 +94,7 @@ Function CaptureLibrary::bind(Function& cache, const char* name)
 {
     if (!cache) {
         load();
-        cache = reinterpret_cast<Function>(m_library.resolve(name));
-        if (!cache)
-            throw VbError(CannotFindEntryPoint, "Pallowin",
-                          "Can't find DLL entry point " + QString::fromLatin1(name) + " in " + m_name);
+        cache = resolve<Function>(name);
     }
     return cache;
 }
@@ -95,9 +115,11 @@ int CaptureLibrary::SetVideoName(int device, const QString& path)
     return function(device, file.toLocal8Bit().constData());
 }
 
-int CaptureLibrary::DoStartVideoCapture(int device, std::uintptr_t window)
+int CaptureLibrary::DoStartVideoCapture(int device, const QWidget& window)
 {
-    return bind(m_doStartVideoCapture, "fnDoStartVideoCapture")(device, window);
+    auto function = bind(m_doStartVideoCapture, "fnDoStartVideoCapture");
+    // The library draws on X alone; a handle of another window system would name some X window.
+    return function(device, HostDisplay().isEmpty() ? 0 : static_cast<std::uintptr_t>(window.winId()));
 }
 
 int CaptureLibrary::DoStopVideoCapture(int device) { return bind(m_doStopVideoCapture, "fnDoStopVideoCapture")(device); }

@@ -275,7 +275,7 @@ bool CctvPanel::startFile(int camera, int device)
     m_library.SetWMProfile(device, SettingFolder + "IsCapture.prx");
     m_library.SetVideoName(device, VideoFolder + "Device " + QString::number(camera) + "-" +
                                        Now().toString("yyyy-M-d--hh-mm-ss") + ".WMV");
-    return m_library.DoStartVideoCapture(device, static_cast<std::uintptr_t>(Picture1[camera]->winId())) == 1;
+    return m_library.DoStartVideoCapture(device, *Picture1[camera]) == 1;
 }
 
 void CctvPanel::stopCamera(int camera)

@@ -13,8 +13,14 @@
 #include <mutex>
 #include <regex>
 #include <thread>
+#include <utility>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace capture_test {
 
@@ -215,6 +221,33 @@ HostOutput RunHost(const std::filesystem::path& folder, std::vector<std::string>
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+XServer::XServer(std::vector<const char*> options) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return;
+  const std::string fd = std::to_string(pipe[1]);
+  options.insert(options.begin(), {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp"});
+  options.push_back(nullptr);
+  if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(options.data()), environ) != 0) pid_ = 0;
+  close(pipe[1]);
+  // The server writes its display number and a line feed once it takes connections.
+  std::string number;
+  for (char digit = 0; pid_ && ::read(pipe[0], &digit, 1) == 1 && digit != '\n';) number += digit;
+  close(pipe[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+XServer::~XServer() {
+  if (!pid_) return;
+  kill(pid_, SIGCONT);
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+void XServer::Signal(int signal) {
+  kill(pid_, signal);
+  if (signal == SIGKILL) waitpid(std::exchange(pid_, 0), nullptr, 0);
 }
 
 void CaptureTest::SetUp() {

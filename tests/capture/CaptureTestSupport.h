@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -68,6 +70,24 @@ struct HostOutput {
 
 // Runs recording_host with these arguments after the shipped profile, its output kept in the folder.
 HostOutput RunHost(const std::filesystem::path& folder, std::vector<std::string> arguments);
+
+// An X server of its own (Xvfb) on a display number it picks itself; ended with the object.
+class XServer {
+ public:
+  explicit XServer(std::vector<const char*> options = {"-screen", "0", "800x600x24"});
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  ~XServer();
+
+  // ":n"; empty when it did not start.
+  const std::string& Name() const { return name_; }
+  // A signal to the server: SIGSTOP, SIGCONT, or SIGKILL, which returns once it is gone.
+  void Signal(int signal);
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};
 
 // A fresh scratch folder, test cameras on, errors collected, and every slot stopped afterwards.
 class CaptureTest : public ::testing::Test {

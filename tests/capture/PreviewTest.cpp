@@ -5,9 +5,6 @@
 #include <xcb/xcb.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace capture_test {
 namespace {
 
@@ -28,26 +23,14 @@ using namespace std::chrono_literals;
 
 class PreviewTest : public CaptureTest {
  protected:
-  explicit PreviewTest(std::vector<const char*> server = {"-screen", "0", "800x600x24"}) : serverOptions_(server) {}
+  explicit PreviewTest(std::vector<const char*> server = {"-screen", "0", "800x600x24"}) : server_(server) {}
 
   void SetUp() override {
     CaptureTest::SetUp();
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const std::string fd = std::to_string(pipe[1]);
-    std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp"};
-    argv.insert(argv.end(), serverOptions_.begin(), serverOptions_.end());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv.data()), environ), 0);
-    close(pipe[1]);
-    // The server writes its display number and a line feed once it takes connections.
-    std::string number;
-    for (char digit = 0; ::read(pipe[0], &digit, 1) == 1 && digit != '\n';) number += digit;
-    close(pipe[0]);
-    ASSERT_FALSE(number.empty());
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    ASSERT_FALSE(server_.Name().empty());
+    setenv("DISPLAY", server_.Name().c_str(), 1);
     display_ = xcb_connect(nullptr, nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(display_)) << "DISPLAY=:" << number;
+    ASSERT_FALSE(xcb_connection_has_error(display_)) << "DISPLAY=" << server_.Name();
   }
 
   void TearDown() override {
@@ -56,10 +39,6 @@ class PreviewTest : public CaptureTest {
     if (display_) {
       EXPECT_TRUE(Eventually([&] { return LibraryWindows().empty(); }));
       xcb_disconnect(display_);
-    }
-    if (server_) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
     }
     unsetenv("DISPLAY");
   }
@@ -97,7 +76,14 @@ class PreviewTest : public CaptureTest {
     return windows;
   }
 
-  std::vector<xcb_window_t> FullScreenWindows() {
+  // Once there are as many as expected, as the library shows and ends them a moment after the call.
+  std::vector<xcb_window_t> FullScreenWindows(std::size_t expected) {
+    std::vector<xcb_window_t> windows;
+    Eventually([&] { return (windows = FullScreenWindowsNow()).size() == expected; });
+    return windows;
+  }
+
+  std::vector<xcb_window_t> FullScreenWindowsNow() {
     std::vector<xcb_window_t> windows;
     for (xcb_window_t window : LibraryWindows()) {
       xcb_get_window_attributes_reply_t* attributes =
@@ -115,34 +101,40 @@ class PreviewTest : public CaptureTest {
 
   using Colour = std::array<int, 3>;
 
-  // The middle of each of the seven colour bars of test camera 0 halfway down, wherever the picture is
-  // scaled to fill the window; empty when the window cannot be read.
-  std::vector<Colour> Bars(std::uintptr_t window) {
+  // The middle of each of the seven colour bars of test camera 0, halfway down or at that part of the
+  // height, wherever the picture is scaled to fill the window, as its colour map shows the pixels; empty
+  // when the window cannot be read.
+  std::vector<Colour> Bars(std::uintptr_t window, double down = 0.5) {
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(display_, xcb_get_geometry(display_, static_cast<xcb_window_t>(window)), nullptr);
     if (!geometry) return {};
-    const int width = geometry->width, height = geometry->height, depth = geometry->depth;
+    const int width = geometry->width, row = static_cast<int>(geometry->height * down), depth = geometry->depth;
     std::free(geometry);
     xcb_get_image_reply_t* image = xcb_get_image_reply(
-        display_, xcb_get_image(display_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window), 0, 0,
-                                static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+        display_, xcb_get_image(display_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window), 0,
+                                static_cast<std::int16_t>(row), static_cast<std::uint16_t>(width), 1, ~0u),
         nullptr);
     if (!image) return {};
-    const std::uint8_t* pixels = xcb_get_image_data(image);
-    const int bytesPerPixel = xcb_get_image_data_length(image) / (width * height);
-    std::vector<Colour> bars;
+    const int bytesPerPixel = xcb_get_image_data_length(image) / width;
+    // Pixels least significant byte first, as the server keeps them here, and the bits past the depth
+    // no part of them.
+    std::vector<std::uint32_t> pixels;
     for (int bar = 0; bar < 7; ++bar) {
-      const std::uint8_t* pixel = pixels + ((height / 2) * width + (2 * bar + 1) * width / 14) * bytesPerPixel;
-      if (depth == 30) {
-        // Ten bits a colour, red highest, in a little-endian word: their top eight.
-        const std::uint32_t word = pixel[0] | pixel[1] << 8 | pixel[2] << 16 | std::uint32_t{pixel[3]} << 24;
-        bars.push_back({static_cast<int>(word >> 22 & 0xff), static_cast<int>(word >> 12 & 0xff),
-                        static_cast<int>(word >> 2 & 0xff)});
-      } else {
-        bars.push_back({pixel[2], pixel[1], pixel[0]});
-      }
+      const std::uint8_t* pixel = xcb_get_image_data(image) + (2 * bar + 1) * width / 14 * bytesPerPixel;
+      std::uint32_t value = 0;
+      for (int byte = bytesPerPixel - 1; byte >= 0; --byte) value = value << 8 | pixel[byte];
+      pixels.push_back(depth < 32 ? value & ((1u << depth) - 1) : value);
     }
     std::free(image);
+    xcb_query_colors_reply_t* colours = xcb_query_colors_reply(
+        display_, xcb_query_colors(display_, Screen()->default_colormap, 7, pixels.data()), nullptr);
+    if (!colours) return {};
+    std::vector<Colour> bars;
+    for (int bar = 0; bar < 7; ++bar) {
+      const xcb_rgb_t& rgb = xcb_query_colors_colors(colours)[bar];
+      bars.push_back({rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8});
+    }
+    std::free(colours);
     return bars;
   }
 
@@ -187,8 +179,7 @@ class PreviewTest : public CaptureTest {
     return arrived;
   }
 
-  std::vector<const char*> serverOptions_;
-  pid_t server_ = 0;
+  XServer server_;
   xcb_connection_t* display_ = nullptr;
 };
 
@@ -198,33 +189,53 @@ class ColourMapPreviewTest : public PreviewTest {
   ColourMapPreviewTest() : PreviewTest({"-screen", "0", "800x600x8"}) {}
 };
 
-// A display of 30 colour bits a pixel, ten a colour.
-class DeepColourPreviewTest : public PreviewTest {
+// A screen ("WxHxD") of that class of colours, as Xvfb numbers them: 4 in the pixels, 5 a colour map for
+// each colour.
+struct Visual {
+  const char* screen;
+  const char* colours;
+};
+
+void PrintTo(const Visual& visual, std::ostream* out) { *out << visual.screen << "-class" << visual.colours; }
+
+// Displays whose pixels hold their colours otherwise: ten bits a colour, a colour map for each colour,
+// eight bits a pixel.
+class ColourPreviewTest : public PreviewTest, public ::testing::WithParamInterface<Visual> {
  protected:
-  DeepColourPreviewTest() : PreviewTest({"-screen", "0", "800x600x30"}) {}
+  ColourPreviewTest() : PreviewTest({"-screen", "0", GetParam().screen, "-cc", GetParam().colours}) {}
 };
 
 // A display that shares no memory with the library (one on another machine) and takes requests of 4 MB
-// at most: a frame goes by the connection, the full screen's cut into strips.
+// at most: a frame goes by the connection, a large one cut into strips.
 class PlainPreviewTest : public PreviewTest {
  protected:
-  PlainPreviewTest() : PreviewTest({"-screen", "0", "2048x1536x24", "-extension", "MIT-SHM", "-maxbigreqsize", "1"}) {}
+  PlainPreviewTest() : PreviewTest({"-screen", "0", "2048x1536x24", "-extension", "MIT-SHM"}) {}
 };
 
 // The camera runs on for a moment after a stop, waiting for the next start; the panel may close its
 // window meanwhile, which is no window gone from a preview.
+// No call waits for an X server that answers nothing: a start that makes the camera, and one that
+// carries it on, come while the server is stopped, and so do their stops and the camera's end.
 TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
-  const std::filesystem::path first = folder_ / "first.wmv", second = folder_ / "second.wmv";
-  for (const auto& file : {first, second}) {
+  const std::filesystem::path first = folder_ / "stalled.wmv", second = folder_ / "second.wmv",
+                              third = folder_ / "stalled again.wmv";
+  for (const auto& file : {first, second, third}) {
     const std::uintptr_t window = NewWindow();
-    ASSERT_EQ(StartRecording(0, file.string(), CORVANE_PROFILE, window), 1);
+    if (file != second) server_.Signal(SIGSTOP);
+    auto called = std::chrono::steady_clock::now();
+    EXPECT_EQ(StartRecording(0, file.string(), CORVANE_PROFILE, window), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - called, 1s) << file;
     std::this_thread::sleep_for(500ms);
+    called = std::chrono::steady_clock::now();
     corvane_.fnDoStopVideoCapture(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - called, 1s) << file;
+    if (file != second) std::this_thread::sleep_for(2s);
+    server_.Signal(SIGCONT);
     Destroy(window);
   }
   std::this_thread::sleep_for(1500ms);
 
-  for (const auto& file : {first, second}) {
+  for (const auto& file : {first, second, third}) {
     ASSERT_TRUE(WaitUntilClosed(file));
     EXPECT_TRUE(Discover(file)) << file;
   }
@@ -273,7 +284,7 @@ TEST_F(ColourMapPreviewTest, AWindowOfAColourMapShowsNoPreviewWhichIsToldAndTheC
   EXPECT_EQ(ShownErrors().size(), 1u);
 }
 
-TEST_F(DeepColourPreviewTest, AWindowOfTenBitsAColourShowsThePictureInItsColours) {
+TEST_P(ColourPreviewTest, AWindowShowsThePictureInItsColours) {
   const std::uintptr_t owner = NewWindow();
   ASSERT_EQ(StartRecording(0, (folder_ / "deep.wmv").string(), CORVANE_PROFILE, owner), 1);
   // The test camera's bars: white, yellow, cyan, green, magenta, red, blue.
@@ -283,11 +294,14 @@ TEST_F(DeepColourPreviewTest, AWindowOfTenBitsAColourShowsThePictureInItsColours
   EXPECT_TRUE(ShownErrors().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(Displays, ColourPreviewTest,
+                         ::testing::Values(Visual{"800x600x30", "4"}, Visual{"800x600x24", "5"}, Visual{"800x600x8", "4"}));
+
 TEST_F(PlainPreviewTest, FullScreenFillsTheScreenWithThePictureAndPassesKeysToTheWindow) {
   ASSERT_EQ(StartRecording(1, (folder_ / "no window.wmv").string()), 1);
   EXPECT_EQ(corvane_.fnShowFullScreen(0), 0);
   EXPECT_EQ(corvane_.fnShowFullScreen(1), 0);
-  EXPECT_TRUE(FullScreenWindows().empty());
+  EXPECT_TRUE(FullScreenWindows(0).empty());
 
   const std::uintptr_t owner = NewWindow();
   const std::uint32_t keys = XCB_EVENT_MASK_KEY_PRESS;
@@ -296,11 +310,11 @@ TEST_F(PlainPreviewTest, FullScreenFillsTheScreenWithThePictureAndPassesKeysToTh
   const std::vector<Colour> picture = FirstPicture(owner);
 
   EXPECT_EQ(corvane_.fnShowFullScreen(0), 0);
-  const std::vector<xcb_window_t> full = FullScreenWindows();
+  const std::vector<xcb_window_t> full = FullScreenWindows(1);
   ASSERT_EQ(full.size(), 1u);
   EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(full[0]), picture); }));
   EXPECT_EQ(corvane_.fnShowFullScreen(0), 0);
-  EXPECT_EQ(FullScreenWindows(), full);
+  EXPECT_EQ(FullScreenWindows(1), full);
 
   constexpr xcb_keycode_t kEscape = 9;
   xcb_key_press_event_t press{};
@@ -314,8 +328,14 @@ TEST_F(PlainPreviewTest, FullScreenFillsTheScreenWithThePictureAndPassesKeysToTh
   EXPECT_TRUE(Eventually([&] { return KeyPressArrived(owner, kEscape); }));
 
   EXPECT_EQ(corvane_.fnHideFullScreen(0), 0);
-  EXPECT_TRUE(FullScreenWindows().empty());
+  EXPECT_TRUE(FullScreenWindows(0).empty());
   EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(owner), picture); }));
+
+  // Wider than a strip of a big request: 579 rows of 1811 pixels fill one to its last byte.
+  const std::uint32_t wide[] = {1811, 1200};
+  xcb_configure_window(display_, static_cast<xcb_window_t>(owner), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wide);
+  ASSERT_EQ(StartRecording(0, (folder_ / "wide.wmv").string(), CORVANE_PROFILE, owner), 1);
+  EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(owner, 0.1), picture) && SamePicture(Bars(owner, 0.6), picture); }));
   EXPECT_TRUE(ShownErrors().empty());
 }
 
@@ -328,12 +348,12 @@ TEST_F(PreviewTest, AStopEndsTheFullScreenAndTheNextStartDrawsIntoItsWindow) {
   ASSERT_EQ(StartRecording(0, (folder_ / "full.wmv").string(), CORVANE_PROFILE, owner), 1);
   const std::vector<Colour> picture = FirstPicture(owner);
   corvane_.fnShowFullScreen(0);
-  const std::vector<xcb_window_t> full = FullScreenWindows();
+  const std::vector<xcb_window_t> full = FullScreenWindows(1);
   ASSERT_EQ(full.size(), 1u);
   ASSERT_TRUE(Eventually([&] { return SamePicture(Bars(full[0]), picture); }));
 
   corvane_.fnDoStopVideoCapture(0);
-  EXPECT_TRUE(FullScreenWindows().empty());
+  EXPECT_TRUE(FullScreenWindows(0).empty());
   ASSERT_EQ(StartRecording(0, first.string(), CORVANE_PROFILE, owner), 1);
   EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(owner), picture); }));
   corvane_.fnDoStopVideoCapture(0);
@@ -355,11 +375,14 @@ TEST_F(PreviewTest, AStopEndsTheFullScreenAndTheNextStartDrawsIntoItsWindow) {
   Destroy(owner);
   for (const char* gone : {"gone.wmv", "gone again.wmv"})
     ASSERT_EQ(StartRecording(0, files.emplace_back(folder_ / gone).string(), CORVANE_PROFILE, owner), 1);
-  kill(server_, SIGKILL);
-  waitpid(std::exchange(server_, 0), nullptr, 0);
+  server_.Signal(SIGKILL);
   files.push_back(folder_ / "no server.wmv");
   ASSERT_EQ(StartRecording(0, files.back().string(), CORVANE_PROFILE, other), 1);
-  EXPECT_EQ(NextShownError(), "Error 80070578: Camera 0 shows no preview: its window is gone");
+  char gone[128];
+  std::snprintf(gone, sizeof gone, "the display \"%s\" has no window %#jx to draw in", server_.Name().c_str(),
+                static_cast<std::uintmax_t>(owner));
+  EXPECT_EQ(NextShownError(), "Error 80070578: Camera 0 shows no preview: " + std::string(gone));
+  EXPECT_EQ(NextShownError(), "Error 80070578: Camera 0 shows no preview: the display \"" + server_.Name() + "\" cannot be opened");
   corvane_.fnDoStopVideoCapture(0);
   for (std::size_t file = 1; file < files.size(); ++file) {
     const std::optional<FrameTimes> before = WaitUntilClosed(files[file - 1]) ? ReadFrameTimes(files[file - 1]) : std::nullopt;

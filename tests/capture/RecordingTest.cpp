@@ -219,7 +219,7 @@ TEST_F(RecordingTest, TheProfileSetsWhatIsRecordedAnUnreadableOneKeepsTheShipped
   start(0, folder_ / "daily.wmv", daily);
   EXPECT_EQ(ShownErrors().back(), "Error 80070057: Cannot record 0.0000115741 frames per second as the profile \"" +
                                       daily + "\" asks: it records 1, as rates run from 1 to 120");
-  for (const std::string timePerFrame : {"0", "-666666", "NaN", "1e-2", "9223372036854775808"}) {
+  for (const std::string timePerFrame : {"0", "-666666", "NaN", "1e-2", "", "9223372036854775808"}) {
     const std::string profile = ProfileOfSize(folder_, 160, 120, timePerFrame);
     start(0, folder_ / ("unnamed " + timePerFrame + ".wmv"), profile);
     EXPECT_EQ(ShownErrors().back(), "Error 80070057: Cannot record a time per frame of \"" + timePerFrame +

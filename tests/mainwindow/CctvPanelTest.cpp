@@ -18,9 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -262,6 +265,40 @@ TEST_F(CctvPanelTest, ACameraTheLibraryStoppedIsShownIdleAtTheNextTickAndAnUnplu
     EXPECT_FALSE(panel->IsRecording(0));
     EXPECT_EQ(prompter.prompts(),
               QStringList({"Error 8007048f: Cannot start camera 1: it is not attached (cameras found: 1)"}));
+}
+
+// The library draws on the display the panel's windows are on, whatever DISPLAY names: the test runs
+// itself again under X, its windows on one server while DISPLAY names another.
+TEST_F(CctvPanelTest, ThePreviewShowsOnTheDisplayOfThePanelsWindows)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        const capture_test::XServer shown, other;
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(other.Name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=CctvPanelTest.ThePreviewShowsOnTheDisplayOfThePanelsWindows", "-display",
+                   QString::fromStdString(shown.Name())});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+        return;
+    }
+    prepare("");
+    choose(0, "0", "15 minutes");
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    panel->btn_StartRecording_Click(0);
+    // The test camera's first bar, white.
+    QWidget* box = panel->Picture1[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage seen = box->screen()->grabWindow(box->winId()).toImage();
+        return seen.pixelColor(seen.width() / 14, seen.height() / 2).lightness() > 200;
+    }));
+    panel->StopVideoRecording();
+    EXPECT_EQ(prompter.unexpected(), 0) << prompter.prompts().join("\n").toStdString();
 }
 
 TEST_F(CctvPanelTest, AMissingLibraryCostsOnlyTheCameras)
