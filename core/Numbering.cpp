@@ -1,6 +1,7 @@
 #include "Numbering.h"
 #include "Db.h"
 #include "Globals.h"
+#include "StationRow.h"
 #include "Vb.h"
 #include "VbError.h"
 
@@ -70,8 +71,7 @@ int32_t receiptCeiling(Connection& connection)
 // after that receipt and deadlock as both write into it.
 int32_t heldReceipt(Connection& connection, int32_t transaction)
 {
-    Recordset rs = connection.Query("(SELECT 0 FROM tbl_system WHERE sys_counter=" + QString::number(CounterNumber) +
-                                    " FOR UPDATE) UNION ALL (SELECT c_receipt FROM " + journal() +
+    Recordset rs = connection.Query("(" + StationRowLock("0") + ") UNION ALL (SELECT c_receipt FROM " + journal() +
                                     " WHERE c_transaction=" + QString::number(transaction) + " LIMIT 1 FOR UPDATE)");
     int32_t held = 0;
     for (; !rs.EOF_(); rs.MoveNext())

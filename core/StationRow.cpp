@@ -1,5 +1,6 @@
 #include "StationRow.h"
 #include "Db.h"
+#include "Globals.h"
 #include "SqlQuote.h"
 
 QString GetCounterStaff(int counter)
@@ -26,4 +27,9 @@ void SetCounterStaffShiftStatus(Connection& transaction, int counter, int shiftS
 {
     transaction.Execute("UPDATE tbl_system SET sys_doclose=" + QString::number(shiftStatus) +
                         " where sys_counter =" + QString::number(counter));
+}
+
+QString StationRowLock(const QString& columns)
+{
+    return "SELECT " + columns + " FROM tbl_system WHERE sys_counter=" + QString::number(CounterNumber) + " FOR UPDATE";
 }

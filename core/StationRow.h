@@ -12,3 +12,9 @@ void SetCounterStaffShiftStatus(int counter, int shiftStatus);
 class Connection;
 // The same as part of a user action's transaction.
 void SetCounterStaffShiftStatus(Connection& transaction, int counter, int shiftStatus);
+
+// The statement that takes this station's row of tbl_system for the rest of the transaction, giving
+// columns: the station's turn, which its sales, its receipt numbering and its writes pressed again take
+// before anything else of the station, so that two of them (also of two PCs set up with one station
+// number) go one after the other instead of deadlocking on the rows behind.
+QString StationRowLock(const QString& columns);

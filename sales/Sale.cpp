@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "SpecialGroups.h"
 #include "SqlQuote.h"
+#include "StationRow.h"
 
 #include <QStringList>
 
@@ -81,8 +82,7 @@ LockedRows lockSaleRows(Connection& db, const std::vector<CartLine>& lines)
                      items.join(',') + ") FOR UPDATE)";
     // The station's own row is taken before its journal: two sales of one station then number in turn, where
     // the journal's last number alone would let both hold the gap after it and deadlock as both write into it.
-    parts << "(SELECT 'y', sys_counter, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM tbl_system WHERE "
-             "sys_counter=" + QString::number(CounterNumber) + " FOR UPDATE)";
+    parts << "(" + StationRowLock("'y', sys_counter, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL") + ")";
     parts << "(" + LockedLastTransactionQuery("'t', c_transaction, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL") + ")";
     LockedRows locked;
     for (Recordset rs = db.Query(parts.join(" UNION ALL ")); !rs.EOF_(); rs.MoveNext()) {
