@@ -51,7 +51,7 @@ WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QSt
 
 bool WriteLogOnce(WriteOnce& write, const QString& staffName, const QString& actionText)
 {
-    return write.Run("the line \"" + actionText + "\"",
+    return write.Run("the line \"" + actionText + "\"", actionText,
                      [&](Connection& db) { return WriteLog(db, staffName, actionText); });
 }
 

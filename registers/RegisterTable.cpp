@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "SqlQuote.h"
+#include "WriteOnce.h"
 
 #include <algorithm>
 
@@ -37,10 +38,15 @@ QString RegisterTable::texts(const Record& record) const
            SqlQuote(record[4]) + "', " + p + "tel='" + SqlQuote(record[5]) + "'";
 }
 
-WrittenRow RegisterTable::Insert(Connection& db, const Record& record, long long hours) const
+bool RegisterTable::Add(const Record& record, long long hours) const
 {
-    db.Execute("INSERT INTO " + m_table + " SET " + texts(record) + ", " + m_prefix + "hour=" + QString::number(hours));
-    return InsertedRow(db, m_table, m_prefix + "id");
+    static WriteOnce added({"add", "added", "Update"}, WriteOnce::Turn::Row);
+    return added.Run(record[2].isEmpty() ? QString("the record") : "the record of " + record[2],
+                     m_table + "|" + record[1] + "|" + record[2], [&](Connection& db) {
+                         db.Execute("INSERT INTO " + m_table + " SET " + texts(record) + ", " + m_prefix +
+                                    "hour=" + QString::number(hours));
+                         return InsertedRow(db, m_table, m_prefix + "id");
+                     });
 }
 
 RegisterTable::Updated RegisterTable::Update(const Record& record, std::optional<long long> hours) const

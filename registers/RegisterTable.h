@@ -1,7 +1,5 @@
 #pragma once
 
-#include "WriteOnce.h"
-
 #include <QString>
 
 #include <array>
@@ -28,8 +26,10 @@ public:
     std::vector<ListRow> List() const;
     // The row of key as it is now; none when it is gone.
     std::optional<Record> RecordOf(long long key) const;
-    // Adds record as a new row inside db's transaction; returns that row.
-    WrittenRow Insert(Connection& db, const Record& record, long long hours) const;
+    // Adds record as a new row. A record added twice would be a second member of one name: an Add whose
+    // reply was lost is looked up before a record is added again, also from a window opened anew. True
+    // when it is added (now, or by the Add whose reply was lost); else the user was told.
+    bool Add(const Record& record, long long hours) const;
     // Writes the row of record's key; the hours only when given, so that hours added by a payment
     // since the record was shown stay.
     enum class Updated { Written, NoKey, Gone };

@@ -236,13 +236,8 @@ void RegisterWindow::update()
         txt_member[3]->setFocus();
         return;
     }
-    // A record added twice would be a second member of one name: one whose reply was lost is looked up first.
-    const auto add = [&](long long h) {
-        return m_add.Run(record[2].isEmpty() ? QString("the record") : "the record of " + record[2],
-                         [&](Connection& db) { return m_table.Insert(db, record, h); });
-    };
     if (m_form.AddMode) {
-        if (!add(*hours))
+        if (!m_table.Add(record, *hours))
             return;
     } else if (!record[1].isEmpty()) {
         switch (m_table.Update(record, hoursTyped ? hours : std::nullopt)) {
@@ -257,7 +252,7 @@ void RegisterWindow::update()
                        "saved. Save it as a new record?",
                        Msg::YesNo | Msg::Exclamation) != Msg::Yes)
                 return;
-            if (!add(hours.value_or(RegisterTable::Hours(m_shownHours).value_or(0))))
+            if (!m_table.Add(record, hours.value_or(RegisterTable::Hours(m_shownHours).value_or(0))))
                 return;
             break;
         }

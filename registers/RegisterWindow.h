@@ -63,8 +63,6 @@ private:
 
     RegisterForm& m_form;
     RegisterTable m_table;
-    // An added record, looked up before it is added again when the reply to its commit was lost.
-    WriteOnce m_add{{"add", "added", "Update"}};
     RegisterListModel* m_list;
     // The hours as the record view last showed them: Update writes the hours only when they changed.
     QString m_shownHours;

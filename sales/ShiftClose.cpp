@@ -20,8 +20,9 @@ QString firstValue(Connection& db, const QString& statement)
 }
 
 // A closing whose reply was lost stays this station's until it is known: whichever window records
-// the shift next looks it up before it writes another.
-WriteOnce closing({"record", "recorded", "OK"});
+// a shift next looks it up before it writes another, and takes it as its own when it closed the same
+// shift.
+WriteOnce closing({"record", "recorded", "OK"}, WriteOnce::Turn::Station);
 // The amounts of the closing last written or tried.
 ShiftAmounts tried;
 
@@ -48,7 +49,7 @@ ShiftEntry ReadShiftAmounts(const QString& money, const QString& cashFloat)
 std::optional<ShiftAmounts> RecordShift(const ShiftAmounts& amounts)
 {
     const QString n = QString::number(CounterNumber);
-    const bool written = closing.Run("the shift", [&](Connection& db) {
+    const bool written = closing.Run("the " + ShiftName + " shift", ShiftName, [&](Connection& db) {
         WriteLog(db, StaffLogin, StaffLogin + " " + ShiftName + " Shift Ended ");
         SetCounterStaffShiftStatus(db, CounterNumber, 1);
         // The newest closing is held until this one is written, so that two closings of the station

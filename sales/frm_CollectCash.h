@@ -2,8 +2,6 @@
 
 #include "CashCountDialog.h"
 
-#include "WriteOnce.h"
-
 // Cash taken out of the drawer by an administrator: the drawer opens when the window does, and OK
 // records the amount in the staff log. Modeless, one at a time.
 class frm_CollectCash : public CashCountDialog {
@@ -22,7 +20,4 @@ public:
 
 private:
     frm_CollectCash();
-
-    // The amount's log row, looked up before it is written again when the reply to its commit was lost.
-    WriteOnce m_amountLog{{"log", "logged", "OK"}};
 };

@@ -9,6 +9,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+
+// The amount's log row, looked up before another is written when the reply to its commit was lost, also
+// from a window opened anew.
+WriteOnce amountLog({"log", "logged", "OK"}, WriteOnce::Turn::Station);
+
+} // namespace
+
 frm_HandOver::frm_HandOver(const ShiftHooks& hooks)
     : CashCountDialog("Please enter the amount of cash counted in the cash register", hooks.owner), m_hooks(hooks)
 {
@@ -28,7 +36,7 @@ void frm_HandOver::btn_OK_Click()
     // the window stays open with the amount for another OK.
     bool logged = false;
     Guarded("handing over", [&] {
-        logged = WriteLogOnce(m_amountLog, StaffLogin, "Handover at " + *amount + ", will change user now");
+        logged = WriteLogOnce(amountLog, StaffLogin, "Handover at " + *amount + ", will change user now");
     });
     if (!logged)
         return;

@@ -7,6 +7,7 @@
 #include "Named.h"
 #include "Prompter.h"
 #include "SqlQuote.h"
+#include "WriteOnce.h"
 
 #include "Vb.h"
 
@@ -27,6 +28,9 @@ const QString ItemTask = QStringLiteral("changing the shop items");
 const QString ItemOrder = QStringLiteral("SELECT * from tbl_item ORDER BY i_name ASC");
 // The empty entry and F1 to F16.
 constexpr int OfferedShortcuts = 17;
+
+// An Add whose reply was lost, looked up before an item is added again, also from a window opened anew.
+WriteOnce itemAdd({"add", "added", "Update"}, WriteOnce::Turn::Row);
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -229,7 +233,7 @@ void frm_Item::btn_Update_Click()
             // An item added twice would stand twice in the store, and a sale of it would take stock from both;
             // an update sets the same values again.
             if (AddMode) {
-                written = m_add.Run("the item " + txt_itemName->text(), [&](Connection& db) {
+                written = itemAdd.Run("the item " + txt_itemName->text(), txt_itemName->text(), [&](Connection& db) {
                     db.Execute("INSERT INTO tbl_item SET " + fields);
                     return InsertedRow(db, "tbl_item", "i_id");
                 });

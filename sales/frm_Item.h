@@ -1,7 +1,5 @@
 #pragma once
 
-#include "WriteOnce.h"
-
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -64,6 +62,4 @@ private:
     void setAddMode(bool on);
 
     std::function<void()> m_refreshStore;
-    // An added item, looked up before it is added again when the reply to its commit was lost.
-    WriteOnce m_add{{"add", "added", "Update"}};
 };

@@ -364,12 +364,12 @@ TEST_F(CounterDay, TheEndOfShiftWindowRefusesAmountsThatAreNoNumbersAndThenRecor
     proxy.SetRefusing(false);
     window.txt_MoneyInDrawer->setText("600");
     window.btn_OK->click();
-    EXPECT_EQ(prompter.prompts().mid(1), QStringList({"The connection to the database was lost while the shift was "
+    EXPECT_EQ(prompter.prompts().mid(1), QStringList({"The connection to the database was lost while the evening shift was "
                                                       "being recorded, and whether it was recorded cannot be told "
                                                       "while the database does not answer. Press OK again later: it "
                                                       "is looked up before it is recorded again.",
                                                       "Are you sure that the values is correct?",
-                                                      "The database did not confirm the shift, but it was recorded."}));
+                                                      "The database did not confirm the evening shift, but it was recorded."}));
     EXPECT_EQ(count("tbl_shift1"), 1);
     EXPECT_EQ(count("tbl_shift1 WHERE sh_sales=-87.75 AND sh_shift='evening'"), 1);
     EXPECT_EQ(window.txt_MoneyInDrawer->text() + " " + window.txt_Sales->text(), "12.25 -87.75");

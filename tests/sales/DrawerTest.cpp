@@ -116,7 +116,7 @@ TEST_F(Drawer, ASaleAndNoSaleOpenTheDrawer)
 
     // The command goes as the settings file holds it: one brought from a Windows counter
     // (Windows-1252, also ending in a no-break space) and a UTF-8 one.
-    for (const QByteArray command : {QByteArray("\x1bp0\x96\xfa"), QByteArray("\x1bp\x00\x19\xa0", 5),
+    for (const QByteArray command : {QByteArray("\x1bp0\x96\xfa"), QByteArray("\x1bp\x01\x19\xa0"),
                                      QByteArray("\x1bp0\xe2\x80\x93\xc3\xba")}) {
         windows.writeIniBytes("[System]\r\nhour_start=8\r\nhour_end=2\r\ncashdrawercommport=1\r\n"
                               "cashdrawercomm=9600,n,8,1\r\ncashdrawercommand=" + command + "\r\n");
@@ -201,14 +201,19 @@ TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
     collect.btn_OK_Click();
     EXPECT_EQ(count("tbl_log"), 0);
     collect.txt_CashRegister->setText("12.50");
-    // Logged, its reply lost, and the server not to be asked: the window stays for an OK that finds the line.
+    // Logged, its reply lost, and the server not to be asked: the window stays. Cancelled, the amount is
+    // typed again in a new window, whose OK finds the line.
     DatabaseProxy proxy;
     ConnectionString = proxy.ConnectionString();
     proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
     collect.btn_OK_Click();
     ASSERT_EQ(frm_CollectCash::Current(), &collect);
     proxy.SetRefusing(false);
-    collect.btn_OK_Click();
+    collect.btn_Cancel_Click();
+    QTest::qWait(10);
+    frm_CollectCash& again = frm_CollectCash::ShowModeless();
+    again.txt_CashRegister->setText("12.50");
+    again.btn_OK_Click();
     QTest::qWait(10);
     EXPECT_EQ(prompter.prompts().last(),
               "The database did not confirm the line \"Cash Collected 12.5\", but it was logged.");
