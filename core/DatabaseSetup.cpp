@@ -121,8 +121,9 @@ const QString RowMakers = QStringLiteral("'pallowin-courtlock-rows'");
 
 // The lock is held only for the few statements that make the rows, sent one after the other: a
 // connection that holds it and says nothing for seconds is that of a station that froze or lost its
-// network there. The server ends such a connection, and the lock with it, before a station waiting for
-// the lock gives up.
+// network there. The server ends such a connection, and the lock with it, seconds after its last
+// statement ended: while no statement of it waits on another station, before a station waiting for the
+// lock gives up.
 constexpr Timeouts RowMakerTimeouts = [] {
     Timeouts limits = StandardTimeouts;
     limits.idleConnectionSeconds = 3;
@@ -155,7 +156,7 @@ bool AddDatelessCourtRows(const std::vector<int>& courts)
     // A station of the version before makes a missing row inside its own change: when that change is
     // undone while another such station and this one wait for the row, the server has one of the two
     // give way. Chosen, this one tries once more, and finds the row made by the other or free to be
-    // made. Any other failure ends the connection, and the lock with it.
+    // made. The lock goes with the connection, closed on the way out whatever happened.
     bool made = false;
     for (int attempt = 1; !made && attempt <= 2; ++attempt) {
         try {
@@ -168,7 +169,6 @@ bool AddDatelessCourtRows(const std::vector<int>& courts)
                 break;
         }
     }
-    connection->Execute("DO RELEASE_LOCK(" + RowMakers + ")");
     return made;
 }
 

@@ -101,14 +101,19 @@ void DatabaseProxy::HoldNext(const QString& start)
     m_holding = false;
 }
 
-bool DatabaseProxy::takesHold(const char* data, size_t size)
+size_t DatabaseProxy::holdAt(const char* data, size_t size)
 {
     const std::lock_guard lock(m_holdMutex);
-    if (!startsStatement(data, size, m_holdStart))
-        return false;
-    m_holdStart.clear();
-    m_holding = true;
-    return true;
+    for (size_t at = 0; at + 4 <= size;
+         at += 4 + (static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8 |
+                    static_cast<unsigned char>(data[at + 2]) << 16)) {
+        if (startsStatement(data + at, size - at, m_holdStart)) {
+            m_holdStart.clear();
+            m_holding = true;
+            return at;
+        }
+    }
+    return size;
 }
 
 void DatabaseProxy::run()
@@ -162,9 +167,14 @@ void DatabaseProxy::run()
                     cut(i);
                     continue;
                 }
-                link.held = link.held || takesHold(buffer, static_cast<size_t>(n));
                 if (link.held)
                     continue;
+                if (const size_t held = holdAt(buffer, static_cast<size_t>(n)); held < static_cast<size_t>(n)) {
+                    link.held = true;
+                    if (!writeAll(link.server, buffer, held))
+                        cut(i);
+                    continue;
+                }
                 Loss loss = Loss::None;
                 if (isCommit(buffer, static_cast<size_t>(n)))
                     loss = m_loss.exchange(Loss::None);

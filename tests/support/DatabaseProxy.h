@@ -39,8 +39,9 @@ public:
 
 private:
     void run();
-    // Whether the piece a client sent is the statement armed to be held; it is held then.
-    bool takesHold(const char* data, size_t size);
+    // Where, in the piece a client sent, the statement armed to be held begins (it is held from there),
+    // or size when it is not in it. A piece may hold packets that the server does not answer before it.
+    size_t holdAt(const char* data, size_t size);
 
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
