@@ -93,6 +93,10 @@ Lines readLines(const QString& path)
     result.finalNewline = text.isEmpty() || text.endsWith('\n');
     text.replace("\r\n", "\n");
     result.lines = text.split('\n');
+    // A line ending doubled by a copy in text mode ("\r\r\n") is still a line ending, not part of a value.
+    for (QString& line : result.lines)
+        while (line.endsWith('\r'))
+            line.chop(1);
     if (!result.lines.isEmpty() && result.lines.last().isEmpty())
         result.lines.removeLast();
     return result;
