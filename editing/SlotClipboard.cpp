@@ -56,7 +56,7 @@ void SlotClipboard::Copy(SlotGrid& grid)
         return;
     const QString date = grid.GridDate();
     const QString time = grid.RowTime(row);
-    // Only the booking the grid showed is copied (its name compared byte for byte). A slot cancelled and
+    // Only the booking the grid showed is copied (its name compared exactly). A slot cancelled and
     // booked again at another station since holds that station's customer, a waiting-list customer it
     // has just booked, say, whom a paste of the copy would book a second time. The clipboard then keeps
     // what it held.
@@ -65,13 +65,12 @@ void SlotClipboard::Copy(SlotGrid& grid)
     QString holder;
     try {
         Db::Transaction([&](Connection& db) {
-            db.Execute("DELETE FROM " + bookingClipboard());
-            if (db.Execute("INSERT INTO " + bookingClipboard() + " (" + columns + ") SELECT " + columns + " FROM " +
-                           slot + " AND b_bookername=BINARY '" + SqlQuote(grid.NameCell(row)) + "'") > 0)
-                return;
-            const Recordset rs = db.Query("SELECT b_bookername FROM " + slot);
+            const Recordset rs = db.Query("SELECT b_bookername FROM " + slot + " LOCK IN SHARE MODE");
             holder = rs.EOF_() ? QString() : rs.Fields(0).Value();
-            throw NotShown{};
+            if (holder != grid.NameCell(row))
+                throw NotShown{};
+            db.Execute("DELETE FROM " + bookingClipboard());
+            db.Execute("INSERT INTO " + bookingClipboard() + " (" + columns + ") SELECT " + columns + " FROM " + slot);
         });
     } catch (const NotShown&) {
         const SlotRefusal refusal = holder.isEmpty() ? SlotRefusal{EmptySlot} : ChangedSinceShown(holder);
