@@ -144,16 +144,14 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow, const std:
   return true;
 }
 
-bool CCaptureSlot::Restart() {
+bool CCaptureSlot::Restart(const std::string& display) {
   int cameraIndex = 0;
   std::uintptr_t ownerWindow = 0;
-  std::string display;
   {
     std::lock_guard life(lifeLock_);
     if (!graph_ || !recording_) return false;
     cameraIndex = builtFor_.cameraIndex;
     ownerWindow = builtFor_.ownerWindow;
-    display = builtFor_.display;
   }
   return Start(cameraIndex, ownerWindow, display);
 }
@@ -242,7 +240,7 @@ void CCaptureSlot::HideFullScreen() {
   std::lock_guard life(lifeLock_);
   if (!fullScreen_) return;
   fullScreen_ = false;
-  Show(previewLost_ ? 0 : builtFor_.ownerWindow);
+  Show(builtFor_.ownerWindow);
 }
 
 GstClockTime CCaptureSlot::Now() const {

@@ -43,9 +43,10 @@ class CCaptureSlot {
   // background once they have been recorded. The camera and its preview run on for a moment, for a start
   // that carries on into a new file.
   void Stop();
-  // The current file ends and the camera records on into the video name set last; false when the
-  // camera does not record or the new file cannot be had (it then records on into the current one).
-  bool Restart();
+  // The current file ends and the camera records on into the video name set last, its preview on that
+  // X display, as a stop and a start would; false when the camera does not record or the new file cannot
+  // be had (it then records on into the current one).
+  bool Restart(const std::string& display);
 
   // The preview over the whole screen, scaled to fill it, and back into the owner's window at its size.
   // A camera that does not record, or that draws into no window (none given, or its window gone), stays

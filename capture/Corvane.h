@@ -47,16 +47,18 @@ CORVANE_API int fnSetDisplay(const char* display);
 // Nothing that happens to a preview stops its camera's recording: its window destroyed, resized or
 // exchanged for another by a start, full screen and back, the X server stopped or gone. The end of a
 // preview is told once for its window, when the library meets it: a window destroyed while the camera
-// previews in it ("Error 80070578: Camera n shows no preview: its window is gone"; a window that a start
-// replaces before the next frame is drawn may go untold), the X server's end (the same text), a start into
-// a window that the display does not have, gone or a window of another display ("... shows no preview:
-// the display ":1" has no window 0x400005 to draw in"), and a display that cannot be opened ("... the
-// display ":1" cannot be opened"). Colours are drawn as the window's pixels hold them: in the pixels
+// previews in it ("Error 80070578: Camera n shows no preview: its window is gone"; one that a stop, or a
+// start into another window, leaves before the library meets its end goes untold), the X server's end (the
+// same text), a start or a full screen into a window that the display does not have, gone or a window of
+// another display ("... shows no preview: the display ":1" has no window 0x400005 to draw in"), a display
+// that cannot be opened ("... the display ":1" cannot be opened"), and none named, by fnSetDisplay nor by
+// DISPLAY ("... no X display is set"). Colours are drawn as the window's pixels hold them: in the pixels
 // themselves (of 8 bits or more), or through a colour map for each colour, where the library allocates the
-// levels the map lacks, shared and read only as any program allocates colours, for as long as it
-// previews. A window of one colour map for all colours takes no preview ("... shows no preview: its
-// window's colours cannot be drawn"), nor one whose maps have no room for the levels ("... its window's
-// colour map holds too few of the picture's colours").
+// levels the map lacks, shared and read only as any program allocates colours, and holds them until the
+// camera ends or its preview moves to another display. A window of one colour map for all colours takes
+// no preview ("... shows no preview: its window's colours cannot be drawn"), nor one whose maps have no
+// room for the levels ("... its window's colour map holds too few of the picture's colours"); a full
+// screen whose colours cannot be drawn leaves the preview in its window.
 // The camera records on; its next start into another window shows the preview there.
 // A camera index with no camera behind it (one unplugged since fnGetDevicesNum counted it) is refused with
 // 0 and told ("Error 8007048f: Cannot start camera n: it is not attached (cameras found: m)").

@@ -30,7 +30,9 @@ namespace {
 constexpr const char* kGone = "its window is gone";
 constexpr const char* kColours = "its window's colours cannot be drawn";
 constexpr const char* kFewColours = "its window's colour map holds too few of the picture's colours";
-// How far a level may lie from the nearest a colour map holds: a sixteenth of the way from dark to bright.
+constexpr const char* kNoDisplay = "no X display is set";
+// How much farther than half its colour's own step a level may lie from the nearest a colour map holds: a
+// sixteenth of the way from dark to bright.
 constexpr int kFarthestLevel = 65535 / 16;
 
 bool IsWindowGone(const xcb_generic_error_t* error) {
@@ -49,6 +51,24 @@ const xcb_screen_t* FindScreen(const xcb_setup_t* setup, xcb_window_t root) {
   for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
     if (screen.data->root == root) return screen.data;
   return nullptr;
+}
+
+// Each of a colour's 256 levels takes the bits of the nearest level pixels show of it. False where one lies
+// too far from it: steps is the number of levels the colour's bits name, less one.
+bool FindNearest(const std::vector<std::pair<int, std::uint32_t>>& shown, std::uint32_t steps,
+                 std::array<std::uint32_t, 256>& bits) {
+  const int farthest = 65535 / static_cast<int>(std::max(1u, steps)) / 2 + kFarthestLevel;
+  for (int level = 0; level < 256; ++level) {
+    int nearest = INT_MAX;
+    for (const auto& [value, pixel] : shown) {
+      const int off = std::abs(value - level * 257);
+      if (off >= nearest) continue;
+      nearest = off;
+      bits[level] = pixel;
+    }
+    if (nearest > farthest) return false;
+  }
+  return true;
 }
 
 std::string NoWindow(const std::string& display, std::uintptr_t window) {
@@ -173,33 +193,43 @@ void PreviewDrawer::Follow(const Wish& wish) {
     fullScreen_.reset();
     return;
   }
-  if (!Connect(wish.display)) return End("the display \"" + wish.display + "\" cannot be opened");
+  if (!Connect(wish.display))
+    return End(wish.display.empty() ? kNoDisplay : "the display \"" + wish.display + "\" cannot be opened");
   const auto window = static_cast<xcb_window_t>(wish.window);
   std::string why = NoWindow(wish.display, wish.window);
-  std::optional<Target> looked = window == wish.window ? Look(window, why) : std::nullopt;
-  if (looked && wish.fullScreen) {
+  const std::optional<Target> looked = window == wish.window ? Look(window, why) : std::nullopt;
+  if (!looked) {
+    fullScreen_.reset();
+    return End(why);
+  }
+  if (wish.fullScreen) {
     if (!fullScreen_ || fullScreen_->Owner() != window)
       fullScreen_ = std::make_unique<FullScreenWindow>(connection_, *looked->screen, window);
-    looked = Look(fullScreen_->Id(), why);
-  } else {
-    fullScreen_.reset();
+    // A screen whose colours cannot be drawn leaves the preview in its window.
+    if (const std::optional<Target> full = Look(fullScreen_->Id(), why); full && Aim(*full)) return;
   }
-  if (!looked) return End(why);
+  fullScreen_.reset();
+  if (!Aim(*looked)) End(kGone);
+}
+
+// False when the window takes no drawing, as it is gone.
+bool PreviewDrawer::Aim(const Target& target) {
   if (gc_) xcb_free_gc(connection_, gc_);
   gc_ = xcb_generate_id(connection_);
   if (xcb_generic_error_t* error =
-          xcb_request_check(connection_, xcb_create_gc_checked(connection_, gc_, looked->window, 0, nullptr))) {
+          xcb_request_check(connection_, xcb_create_gc_checked(connection_, gc_, target.window, 0, nullptr))) {
     std::free(error);
     gc_ = 0;
-    return End(kGone);
+    return false;
   }
-  target_ = *looked;
+  target_ = target;
   // The scaler follows at its next frame; frames made for the window before still come for a moment.
   GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, gst_video_format_to_string(target_.format),
                                       "width", G_TYPE_INT, target_.size.width, "height", G_TYPE_INT,
                                       target_.size.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
   g_object_set(scale_, "caps", caps, nullptr);
   gst_caps_unref(caps);
+  return true;
 }
 
 // A connection to a server that does not answer waits for it: Stop does not wait for that.
@@ -209,8 +239,9 @@ bool PreviewDrawer::Connect(const std::string& display) {
   if (connection_ && display == connectedTo_ && !xcb_connection_has_error(connection_)) return true;
   Disconnect();
   {
+    // Empty, xcb would read DISPLAY on this thread, while the host may set it on its own.
     std::lock_guard lock(lock_);
-    if (stopping_) return false;
+    if (stopping_ || display.empty()) return false;
     connecting_ = true;
   }
   xcb_connection_t* made = xcb_connect(display.c_str(), nullptr);
@@ -234,7 +265,7 @@ void PreviewDrawer::Disconnect() {
   target_ = {};
   fullScreen_.reset();
   gc_ = 0;
-  filledColourMap_ = 0;
+  palettes_.clear();
   if (shared_) shmdt(std::exchange(shared_, nullptr));
   sharedBytes_ = 0;
   std::lock_guard lock(lock_);
@@ -272,9 +303,9 @@ std::optional<PreviewDrawer::Target> PreviewDrawer::Look(xcb_window_t window, st
       target.reset();
       why = refused;
     }
-  } else if (xcb_connection_has_error(connection_)) {
-    why = kGone;
   }
+  // No answer, nor colours, from a server that went.
+  if (!target && xcb_connection_has_error(connection_)) why = kGone;
   std::free(geometry);
   std::free(attributes);
   return target;
@@ -284,91 +315,76 @@ std::optional<PreviewDrawer::Target> PreviewDrawer::Look(xcb_window_t window, st
 // BGRx, made into the window's pixels through a palette. Null when found, else why not.
 const char* PreviewDrawer::FindPixels(Target& target, const xcb_visualtype_t& visual, xcb_colormap_t colourMap) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
-  std::shared_ptr<Palette> palette;
-  if (visual._class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+  // Whatever their masks, the framework takes pixels of eight bits for indices into a palette.
+  if (visual._class == XCB_VISUAL_CLASS_TRUE_COLOR && target.bitsPerPixel > 8) {
     const std::uint32_t colours = visual.red_mask | visual.green_mask | visual.blue_mask;
-    const std::uint32_t alpha = target.depth == 32 ? ~colours : 0;
-    // Whatever their masks, the framework takes pixels of eight bits for indices into a palette.
-    if (target.bitsPerPixel > 8)
-      target.format = gst_video_format_from_masks(
-          target.depth, target.bitsPerPixel,
-          setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? G_LITTLE_ENDIAN : G_BIG_ENDIAN, visual.red_mask,
-          visual.green_mask, visual.blue_mask, alpha);
+    target.format = gst_video_format_from_masks(
+        target.depth, target.bitsPerPixel,
+        setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? G_LITTLE_ENDIAN : G_BIG_ENDIAN, visual.red_mask,
+        visual.green_mask, visual.blue_mask, target.depth == 32 ? ~colours : 0);
     // The framework names its one layout of 30 colour bits in 32 big-endian (r210), whichever byte order
     // it is asked for; a server that sends its pixels least significant byte first holds them as BGR10A2_LE.
     if (target.format == GST_VIDEO_FORMAT_r210 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST)
       target.format = GST_VIDEO_FORMAT_BGR10A2_LE;
     if (target.format != GST_VIDEO_FORMAT_UNKNOWN) return nullptr;
-    // Each level scaled to the bits its colour has.
-    palette = std::make_shared<Palette>();
-    const std::uint32_t masks[] = {visual.red_mask, visual.green_mask, visual.blue_mask};
-    for (int colour = 0; colour < 3; ++colour) {
-      const int shift = std::countr_zero(masks[colour]);
-      const std::uint32_t most = masks[colour] >> shift;
-      for (std::uint32_t level = 0; level < 256; ++level) (*palette)[colour][level] = (level * most + 127) / 255 << shift;
-    }
-  } else if (visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR) {
-    palette = ColourMapPalette(visual, colourMap);
-    if (!palette) return kFewColours;
-  } else {
-    return kColours;
   }
-  if (target.bitsPerPixel % 8 || target.bitsPerPixel > 32) return kColours;
+  if ((visual._class != XCB_VISUAL_CLASS_TRUE_COLOR && visual._class != XCB_VISUAL_CLASS_DIRECT_COLOR) ||
+      target.bitsPerPixel % 8 || target.bitsPerPixel > 32)
+    return kColours;
+  target.palette = FindPalette(visual, colourMap);
+  if (!target.palette) return kFewColours;
   target.format = GST_VIDEO_FORMAT_BGRx;
-  target.palette = std::move(palette);
   return nullptr;
 }
 
-// A pixel of a colour map of each colour names an entry of each map. The levels that the window's map
-// lacks are allocated in it as any client allocates its colours (shared, read only, given back when the
-// drawer's connection ends); each level then takes the entry that holds the nearest. Null where the map
-// holds too few, its entries taken by others.
-std::shared_ptr<PreviewDrawer::Palette> PreviewDrawer::ColourMapPalette(const xcb_visualtype_t& visual,
-                                                                       xcb_colormap_t colourMap) {
+// Each colour's levels take the bits of the nearest level a pixel shows: in the pixels themselves, every
+// level their bits name; through a colour map for each colour, the levels the map gave the drawer. A map is
+// filled once; null where it holds too few, its entries taken by others.
+std::shared_ptr<const PreviewDrawer::Palette> PreviewDrawer::FindPalette(const xcb_visualtype_t& visual,
+                                                                         xcb_colormap_t colourMap) {
+  const bool mapped = visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+  if (const auto filled = mapped ? palettes_.find(colourMap) : palettes_.end(); filled != palettes_.end())
+    return filled->second;
   const std::uint32_t masks[] = {visual.red_mask, visual.green_mask, visual.blue_mask};
-  const std::uint32_t entries = visual.colormap_entries;
-  if (colourMap != filledColourMap_) {
-    std::vector<xcb_alloc_color_cookie_t> asked;
-    for (std::uint32_t entry = 0; entry < entries; ++entry) {
-      const auto level = static_cast<std::uint16_t>(entry * 65535 / std::max(1u, entries - 1));
-      asked.push_back(xcb_alloc_color(connection_, colourMap, level, level, level));
-    }
-    for (const xcb_alloc_color_cookie_t cookie : asked) std::free(xcb_alloc_color_reply(connection_, cookie, nullptr));
-    filledColourMap_ = colourMap;
-  }
-  std::vector<std::uint32_t> pixels;
-  for (std::uint32_t entry = 0; entry < entries; ++entry) {
-    std::uint32_t pixel = 0;
-    for (const std::uint32_t mask : masks)
-      pixel |= std::min(entry, mask >> std::countr_zero(mask)) << std::countr_zero(mask);
-    pixels.push_back(pixel);
-  }
-  xcb_query_colors_reply_t* held = xcb_query_colors_reply(
-      connection_, xcb_query_colors(connection_, colourMap, entries, pixels.data()), nullptr);
-  if (!held || xcb_query_colors_colors_length(held) != static_cast<int>(entries)) {
-    std::free(held);
-    return nullptr;
-  }
-  const xcb_rgb_t* colours = xcb_query_colors_colors(held);
-  auto palette = std::make_shared<Palette>();
-  int farthest = 0;
+  std::uint32_t steps[3];
+  std::array<Shown, 3> shown;
   for (int colour = 0; colour < 3; ++colour) {
     const int shift = std::countr_zero(masks[colour]);
-    const std::uint32_t most = std::min(masks[colour] >> shift, entries - 1);
-    for (int level = 0; level < 256; ++level) {
-      int nearest = INT_MAX;
-      for (std::uint32_t entry = 0; entry <= most; ++entry) {
-        const xcb_rgb_t& rgb = colours[entry];
-        const int off = std::abs((colour == 0 ? rgb.red : colour == 1 ? rgb.green : rgb.blue) - level * 257);
-        if (off >= nearest) continue;
-        nearest = off;
-        (*palette)[colour][level] = entry << shift;
-      }
-      farthest = std::max(farthest, nearest);
-    }
+    steps[colour] = masks[colour] >> shift;
+    if (mapped)
+      steps[colour] = std::min(steps[colour], visual.colormap_entries - 1u);
+    else
+      for (std::uint32_t level = 0; level <= steps[colour]; ++level)
+        shown[colour].emplace_back(level * 65535 / std::max(1u, steps[colour]), level << shift);
   }
-  std::free(held);
-  return farthest <= kFarthestLevel ? palette : nullptr;
+  if (mapped) shown = Allocate(colourMap, masks, steps);
+  auto palette = std::make_shared<Palette>();
+  for (int colour = 0; colour < 3 && palette; ++colour)
+    if (!FindNearest(shown[colour], steps[colour], (*palette)[colour])) palette.reset();
+  if (mapped) palettes_[colourMap] = palette;
+  return palette;
+}
+
+// Grey levels allocated in a colour map for each colour, as any client allocates its colours (shared, read
+// only, given back when the drawer's connection ends), each colour's evenly spaced over its own entries (a
+// colour of fewer takes its brightest again): the levels the map gives, and their bits in a pixel.
+std::array<PreviewDrawer::Shown, 3> PreviewDrawer::Allocate(xcb_colormap_t colourMap, const std::uint32_t (&masks)[3],
+                                                            const std::uint32_t (&steps)[3]) {
+  const auto level = [&](int colour, std::uint32_t entry) {
+    return static_cast<std::uint16_t>(std::min(entry, steps[colour]) * 65535 / std::max(1u, steps[colour]));
+  };
+  std::vector<xcb_alloc_color_cookie_t> asked;
+  for (std::uint32_t entry = 0; entry <= std::max({steps[0], steps[1], steps[2]}); ++entry)
+    asked.push_back(xcb_alloc_color(connection_, colourMap, level(0, entry), level(1, entry), level(2, entry)));
+  std::array<Shown, 3> shown;
+  for (const xcb_alloc_color_cookie_t cookie : asked) {
+    xcb_alloc_color_reply_t* given = xcb_alloc_color_reply(connection_, cookie, nullptr);
+    if (!given) continue;
+    const int values[] = {given->red, given->green, given->blue};
+    for (int colour = 0; colour < 3; ++colour) shown[colour].emplace_back(values[colour], given->pixel & masks[colour]);
+    std::free(given);
+  }
+  return shown;
 }
 
 void PreviewDrawer::Draw(GstSample* sample) {

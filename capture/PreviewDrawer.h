@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,7 +23,7 @@
 
 namespace corvane {
 
-class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
+class PreviewDrawer {
  public:
   // why: what ended the preview, for the user.
   using Lost = std::function<void(std::uintptr_t window, const std::string& why)>;
@@ -30,8 +31,8 @@ class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
   // Draws the frames that reach the application sink. scale is the caps filter before the sink: the
   // drawer sets it to the size and the pixels of the window it draws into. lost is called once for each
   // window that the drawing into ends (the X server gone included) while it is still the one asked for,
-  // on the drawer's thread; it may neither wait for the drawer nor tell the user. Made before the sink's
-  // graph runs, stopped after it stopped.
+  // on the drawer's thread and under its lock: it may not call DrawInto or Stop, nor wait for the drawer,
+  // nor tell the user. Made before the sink's graph runs, stopped after it stopped.
   static std::shared_ptr<PreviewDrawer> Start(GstElement* sink, GstElement* scale, Lost lost);
   PreviewDrawer(const PreviewDrawer&) = delete;
   PreviewDrawer& operator=(const PreviewDrawer&) = delete;
@@ -42,8 +43,9 @@ class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
   // looks the window up on its own thread. A frame under way into the window before may still reach it.
   void DrawInto(const std::string& display, std::uintptr_t window, bool fullScreen);
 
-  // Nothing is drawn nor told once this returns, at once also while the X server answers nothing: a
-  // thread that waits for the server to let it connect ends by itself once the server answers or goes.
+  // Nothing is drawn nor told once this returns, at once also while the X server answers nothing. A
+  // thread still connecting is left to end by itself once the server answers or goes: one over TCP whose
+  // peer never answers keeps that thread waiting, for which the library is never unloaded.
   void Stop();
 
  private:
@@ -56,6 +58,8 @@ class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
 
   // The value each of a colour's 256 levels takes in a pixel, in its place: red, green, blue.
   using Palette = std::array<std::array<std::uint32_t, 256>, 3>;
+  // The levels of one colour that pixels show: the value of each (0 to 65535) and its bits in a pixel.
+  using Shown = std::vector<std::pair<int, std::uint32_t>>;
 
   struct Target {
     xcb_window_t window = 0;
@@ -78,8 +82,11 @@ class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
   bool Connect(const std::string& display);
   void Disconnect();
   std::optional<Target> Look(xcb_window_t window, std::string& why);
+  bool Aim(const Target& target);
   const char* FindPixels(Target& target, const xcb_visualtype_t& visual, xcb_colormap_t colourMap);
-  std::shared_ptr<Palette> ColourMapPalette(const xcb_visualtype_t& visual, xcb_colormap_t colourMap);
+  std::shared_ptr<const Palette> FindPalette(const xcb_visualtype_t& visual, xcb_colormap_t colourMap);
+  std::array<Shown, 3> Allocate(xcb_colormap_t colourMap, const std::uint32_t (&masks)[3],
+                                const std::uint32_t (&steps)[3]);
   void Draw(GstSample* sample);
   void Convert(const GstVideoFrame& frame, std::size_t rowBytes);
   bool PutShared(const std::uint8_t* pixels, std::size_t stride, int width, int height, std::size_t rowBytes,
@@ -103,7 +110,8 @@ class PreviewDrawer : public std::enable_shared_from_this<PreviewDrawer> {
   Target target_;
   std::unique_ptr<FullScreenWindow> fullScreen_;
   xcb_gcontext_t gc_ = 0;
-  xcb_colormap_t filledColourMap_ = 0;  // the colour map the drawer allocated its levels in
+  // Each colour map the drawer allocated its levels in, and the palette they make (null: too few).
+  std::map<xcb_colormap_t, std::shared_ptr<const Palette>> palettes_;
   bool sharing_ = false;  // frames go through memory shared with the server (MIT-SHM)
   std::uint32_t segment_ = 0;
   std::uint8_t* shared_ = nullptr;

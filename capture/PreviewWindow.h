@@ -19,9 +19,9 @@ inline bool IsFrameSize(int width, int height) {
 }
 
 // A window of the library's own over the whole screen, made on the preview drawer's X connection and
-// used on its thread alone. The host sees no window of its own then; key and button presses on this one
-// go on to the owner window, so that the host can end the full screen on a key or a click. Nothing here
-// waits for the X server.
+// used on its thread alone, the one that may wait for the X server. The host sees no window of its own
+// then; key and button presses on this one go on to the owner window, so that the host can end the full
+// screen on a key or a click.
 class FullScreenWindow {
  public:
   FullScreenWindow(xcb_connection_t* connection, const xcb_screen_t& screen, xcb_window_t owner);

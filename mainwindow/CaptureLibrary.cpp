@@ -34,11 +34,14 @@ void ShowLibraryError(const char* text)
 }
 
 // The X display the program's windows are on, by the name Qt opened it by (its "-display" argument, else
-// DISPLAY); empty where they are on none.
+// DISPLAY); empty where they are on none. Another platform may hold an X display of its own (the offscreen
+// one does for OpenGL), on which its windows are not.
 QByteArray HostDisplay()
 {
     const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto* x11 = application && QGuiApplication::platformName() == QLatin1String("xcb")
+                          ? application->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     return display ? QByteArray(XDisplayString(display)) : QByteArray();
 }

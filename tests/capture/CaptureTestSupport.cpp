@@ -226,10 +226,16 @@ HostOutput RunHost(const std::filesystem::path& folder, std::vector<std::string>
 XServer::XServer(std::vector<const char*> options) {
   int pipe[2];
   if (::pipe(pipe) != 0) return;
-  const std::string fd = std::to_string(pipe[1]);
-  options.insert(options.begin(), {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp"});
+  options.insert(options.begin(), {"Xvfb", "-displayfd", "3", "-nolisten", "tcp"});
   options.push_back(nullptr);
-  if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(options.data()), environ) != 0) pid_ = 0;
+  // The server gets the pipe and the standard files alone: the test's sockets (its database's) live on in
+  // no server.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, pipe[1], 3);
+  posix_spawn_file_actions_addclosefrom_np(&files, 4);
+  if (posix_spawnp(&pid_, "Xvfb", &files, nullptr, const_cast<char**>(options.data()), environ) != 0) pid_ = 0;
+  posix_spawn_file_actions_destroy(&files);
   close(pipe[1]);
   // The server writes its display number and a line feed once it takes connections.
   std::string number;

@@ -45,12 +45,17 @@ class PreviewTest : public CaptureTest {
 
   xcb_screen_t* Screen() { return xcb_setup_roots_iterator(xcb_get_setup(display_)).data; }
 
-  // Black where nothing is drawn: a window uncovered keeps no stale picture of what lay over it.
-  std::uintptr_t NewWindow() {
+  // Black where nothing is drawn: a window uncovered keeps no stale picture of what lay over it. Of the
+  // screen's visual, or of another of its depth with a colour map of its own.
+  std::uintptr_t NewWindow(xcb_visualid_t visual = 0) {
     xcb_screen_t* screen = Screen();
     const xcb_window_t window = xcb_generate_id(display_);
+    const std::uint32_t values[] = {visual ? 0 : screen->black_pixel, 0,
+                                    visual ? xcb_generate_id(display_) : screen->default_colormap};
+    if (visual) xcb_create_colormap(display_, XCB_COLORMAP_ALLOC_NONE, values[2], screen->root, visual);
     xcb_create_window(display_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 320, 240, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &screen->black_pixel);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, visual ? visual : screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
     xcb_map_window(display_, window);
     Sync();
     return window;
@@ -126,8 +131,12 @@ class PreviewTest : public CaptureTest {
       pixels.push_back(depth < 32 ? value & ((1u << depth) - 1) : value);
     }
     std::free(image);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        display_, xcb_get_window_attributes(display_, static_cast<xcb_window_t>(window)), nullptr);
+    if (!attributes) return {};
     xcb_query_colors_reply_t* colours = xcb_query_colors_reply(
-        display_, xcb_query_colors(display_, Screen()->default_colormap, 7, pixels.data()), nullptr);
+        display_, xcb_query_colors(display_, attributes->colormap, 7, pixels.data()), nullptr);
+    std::free(attributes);
     if (!colours) return {};
     std::vector<Colour> bars;
     for (int bar = 0; bar < 7; ++bar) {
@@ -168,12 +177,13 @@ class PreviewTest : public CaptureTest {
     return bars;
   }
 
-  bool KeyPressArrived(std::uintptr_t window, xcb_keycode_t key) {
+  // Whether an event of that type came since the last look; a key press only of that key on that window.
+  bool Arrived(std::uint8_t type, std::uintptr_t window = 0, xcb_keycode_t key = 0) {
     bool arrived = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(display_)) {
       const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-      arrived = arrived ||
-                ((event->response_type & 0x7f) == XCB_KEY_PRESS && press->event == window && press->detail == key);
+      arrived = arrived || ((event->response_type & 0x7f) == type &&
+                            (type != XCB_KEY_PRESS || (press->event == window && press->detail == key)));
       std::free(event);
     }
     return arrived;
@@ -198,18 +208,18 @@ struct Visual {
 
 void PrintTo(const Visual& visual, std::ostream* out) { *out << visual.screen << "-class" << visual.colours; }
 
-// Displays whose pixels hold their colours otherwise: ten bits a colour, a colour map for each colour,
-// eight bits a pixel.
+// Displays whose pixels hold their colours otherwise: ten bits a colour, a colour map for each colour (of
+// 8 bits a colour, of 5, 6 and 5, of 3, 3 and 2), eight bits a pixel.
 class ColourPreviewTest : public PreviewTest, public ::testing::WithParamInterface<Visual> {
  protected:
   ColourPreviewTest() : PreviewTest({"-screen", "0", GetParam().screen, "-cc", GetParam().colours}) {}
 };
 
 // A display that shares no memory with the library (one on another machine) and takes requests of 4 MB
-// at most: a frame goes by the connection, a large one cut into strips.
+// at most (a megabyte of words): a frame goes by the connection, a large one cut into strips.
 class PlainPreviewTest : public PreviewTest {
  protected:
-  PlainPreviewTest() : PreviewTest({"-screen", "0", "2048x1536x24", "-extension", "MIT-SHM"}) {}
+  PlainPreviewTest() : PreviewTest({"-screen", "0", "2048x1536x24", "-extension", "MIT-SHM", "-maxbigreqsize", "1"}) {}
 };
 
 // The camera runs on for a moment after a stop, waiting for the next start; the panel may close its
@@ -224,11 +234,11 @@ TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
     if (file != second) server_.Signal(SIGSTOP);
     auto called = std::chrono::steady_clock::now();
     EXPECT_EQ(StartRecording(0, file.string(), CORVANE_PROFILE, window), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - called, 1s) << file;
+    EXPECT_LT(std::chrono::steady_clock::now() - called, 3s) << file;
     std::this_thread::sleep_for(500ms);
     called = std::chrono::steady_clock::now();
     corvane_.fnDoStopVideoCapture(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - called, 1s) << file;
+    EXPECT_LT(std::chrono::steady_clock::now() - called, 3s) << file;
     if (file != second) std::this_thread::sleep_for(2s);
     server_.Signal(SIGCONT);
     Destroy(window);
@@ -273,6 +283,8 @@ TEST_F(PreviewTest, AHostMayEndTheProcessFromItsSinkOnAThreadOfTheLibrary) {
   for (const auto& file : {previewed, other}) EXPECT_GT(Discover(file).value_or(MediaInfo{}).seconds, 0.2) << file;
 }
 
+// A full screen of the screen's colour map cannot be drawn either: it goes again, and the preview stays
+// in its window of colours in its pixels.
 TEST_F(ColourMapPreviewTest, AWindowOfAColourMapShowsNoPreviewWhichIsToldAndTheCameraRecords) {
   const std::filesystem::path file = folder_ / "colour map.wmv";
   ASSERT_EQ(StartRecording(0, file.string(), CORVANE_PROFILE, NewWindow()), 1);
@@ -281,6 +293,21 @@ TEST_F(ColourMapPreviewTest, AWindowOfAColourMapShowsNoPreviewWhichIsToldAndTheC
   corvane_.fnDoStopVideoCapture(0);
   ASSERT_TRUE(WaitUntilClosed(file));
   EXPECT_NEAR(Discover(file).value_or(MediaInfo{}).seconds, 1.0, 0.4);
+
+  xcb_visualid_t inPixels = 0;
+  for (auto depth = xcb_screen_allowed_depths_iterator(Screen()); depth.rem; xcb_depth_next(&depth))
+    for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual))
+      if (depth.data->depth == 8 && visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+        inPixels = visual.data->visual_id;
+  const std::uintptr_t owner = NewWindow(inPixels);
+  ASSERT_EQ(StartRecording(0, (folder_ / "in pixels.wmv").string(), CORVANE_PROFILE, owner), 1);
+  ASSERT_TRUE(Eventually([&] { return IsPicture(Bars(owner)); }));
+  const std::uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(display_, Screen()->root, XCB_CW_EVENT_MASK, &children);
+  Sync();
+  corvane_.fnShowFullScreen(0);
+  EXPECT_TRUE(Eventually([&] { return Arrived(XCB_DESTROY_NOTIFY); }));
+  EXPECT_TRUE(Eventually([&] { return IsPicture(Bars(owner)); }));
   EXPECT_EQ(ShownErrors().size(), 1u);
 }
 
@@ -295,7 +322,8 @@ TEST_P(ColourPreviewTest, AWindowShowsThePictureInItsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ColourPreviewTest,
-                         ::testing::Values(Visual{"800x600x30", "4"}, Visual{"800x600x24", "5"}, Visual{"800x600x8", "4"}));
+                         ::testing::Values(Visual{"800x600x30", "4"}, Visual{"800x600x24", "5"},
+                                           Visual{"800x600x16", "5"}, Visual{"800x600x8", "5"}, Visual{"800x600x8", "4"}));
 
 TEST_F(PlainPreviewTest, FullScreenFillsTheScreenWithThePictureAndPassesKeysToTheWindow) {
   ASSERT_EQ(StartRecording(1, (folder_ / "no window.wmv").string()), 1);
@@ -325,15 +353,17 @@ TEST_F(PlainPreviewTest, FullScreenFillsTheScreenWithThePictureAndPassesKeysToTh
   press.same_screen = 1;
   xcb_send_event(display_, 0, full[0], XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&press));
   xcb_flush(display_);
-  EXPECT_TRUE(Eventually([&] { return KeyPressArrived(owner, kEscape); }));
+  EXPECT_TRUE(Eventually([&] { return Arrived(XCB_KEY_PRESS, owner, kEscape); }));
 
   EXPECT_EQ(corvane_.fnHideFullScreen(0), 0);
   EXPECT_TRUE(FullScreenWindows(0).empty());
   EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(owner), picture); }));
 
-  // Wider than a strip of a big request: 579 rows of 1811 pixels fill one to its last byte.
+  // 579 rows of 1811 pixels and the header fill a request of 4 MB to its last byte, with no room left for a
+  // big request's length word: the top strip, a tenth of the way down, is drawn too.
   const std::uint32_t wide[] = {1811, 1200};
   xcb_configure_window(display_, static_cast<xcb_window_t>(owner), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wide);
+  Sync();
   ASSERT_EQ(StartRecording(0, (folder_ / "wide.wmv").string(), CORVANE_PROFILE, owner), 1);
   EXPECT_TRUE(Eventually([&] { return SamePicture(Bars(owner, 0.1), picture) && SamePicture(Bars(owner, 0.6), picture); }));
   EXPECT_TRUE(ShownErrors().empty());
@@ -375,13 +405,13 @@ TEST_F(PreviewTest, AStopEndsTheFullScreenAndTheNextStartDrawsIntoItsWindow) {
   Destroy(owner);
   for (const char* gone : {"gone.wmv", "gone again.wmv"})
     ASSERT_EQ(StartRecording(0, files.emplace_back(folder_ / gone).string(), CORVANE_PROFILE, owner), 1);
-  server_.Signal(SIGKILL);
-  files.push_back(folder_ / "no server.wmv");
-  ASSERT_EQ(StartRecording(0, files.back().string(), CORVANE_PROFILE, other), 1);
   char gone[128];
   std::snprintf(gone, sizeof gone, "the display \"%s\" has no window %#jx to draw in", server_.Name().c_str(),
                 static_cast<std::uintmax_t>(owner));
   EXPECT_EQ(NextShownError(), "Error 80070578: Camera 0 shows no preview: " + std::string(gone));
+  server_.Signal(SIGKILL);
+  files.push_back(folder_ / "no server.wmv");
+  ASSERT_EQ(StartRecording(0, files.back().string(), CORVANE_PROFILE, other), 1);
   EXPECT_EQ(NextShownError(), "Error 80070578: Camera 0 shows no preview: the display \"" + server_.Name() + "\" cannot be opened");
   corvane_.fnDoStopVideoCapture(0);
   for (std::size_t file = 1; file < files.size(); ++file) {

@@ -273,6 +273,7 @@ TEST_F(CctvPanelTest, ThePreviewShowsOnTheDisplayOfThePanelsWindows)
 {
     if (QGuiApplication::platformName() != "xcb") {
         const capture_test::XServer shown, other;
+        ASSERT_FALSE(shown.Name().empty() || other.Name().empty());
         QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(other.Name()));
