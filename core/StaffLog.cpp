@@ -49,10 +49,10 @@ WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QSt
     return {"tbl_log", row.join(" AND ")};
 }
 
-bool WriteLogOnce(WriteOnce& write, const QString& staffName, const QString& actionText)
+bool LogOnce::Write(const QString& staffName, const QString& actionText)
 {
-    return write.Run("the line \"" + actionText + "\"", actionText,
-                     [&](Connection& db) { return WriteLog(db, staffName, actionText); });
+    return m_write.Run("the line \"" + actionText + "\"", actionText,
+                       [&](Connection& db) { return WriteLog(db, staffName, actionText); });
 }
 
 void TryWriteLog(const QString& staffName, const QString& actionText)

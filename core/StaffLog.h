@@ -14,10 +14,17 @@ void WriteLog(const QString& staffName, const QString& actionText);
 // failure throws. Returns the row by which it is found again.
 WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QString& actionText);
 
-// The row of an action that counts what it logs (cash collected, cash handed over), pressed again
-// after its reply was lost: written once (WriteOnce::Run), the user told as that says. A failure
-// throws.
-bool WriteLogOnce(WriteOnce& write, const QString& staffName, const QString& actionText);
+// The rows of an action that counts what it logs (cash collected, cash handed over), pressed again,
+// also from a window opened anew, after its reply was lost: each written once (WriteOnce), the user
+// told as that says. Log rows are found by their values, behind the station's turn.
+class LogOnce {
+public:
+    // True when the row is written; a failure throws.
+    bool Write(const QString& staffName, const QString& actionText);
+
+private:
+    WriteOnce m_write{{"log", "logged", "OK"}, WriteOnce::Turn::Station};
+};
 
 // The same row where no error window may be shown (the program is ending); a row that cannot be
 // written is left out.

@@ -10,9 +10,8 @@ namespace {
 
 frm_CollectCash* instance = nullptr;
 
-// The amount's log row, looked up before another is written when the reply to its commit was lost, also
-// from a window opened anew.
-WriteOnce amountLog({"log", "logged", "OK"}, WriteOnce::Turn::Station);
+// Outlives its window: a line whose reply was lost is looked up also from a window opened anew.
+LogOnce amountLog;
 
 }
 
@@ -53,7 +52,7 @@ void frm_CollectCash::btn_OK_Click()
     // Cash logged twice would be counted twice: until its line is known to be logged, the window stays
     // open with the amount for another OK.
     bool logged = false;
-    Guarded("updating log", [&] { logged = WriteLogOnce(amountLog, Succeeded_User, "Cash Collected " + *amount); });
+    Guarded("updating log", [&] { logged = amountLog.Write(Succeeded_User, "Cash Collected " + *amount); });
     if (logged)
         close();
 }

@@ -11,9 +11,8 @@
 
 namespace {
 
-// The amount's log row, looked up before another is written when the reply to its commit was lost, also
-// from a window opened anew.
-WriteOnce amountLog({"log", "logged", "OK"}, WriteOnce::Turn::Station);
+// Outlives its window: a line whose reply was lost is looked up also from a window opened anew.
+LogOnce amountLog;
 
 } // namespace
 
@@ -36,7 +35,7 @@ void frm_HandOver::btn_OK_Click()
     // the window stays open with the amount for another OK.
     bool logged = false;
     Guarded("handing over", [&] {
-        logged = WriteLogOnce(amountLog, StaffLogin, "Handover at " + *amount + ", will change user now");
+        logged = amountLog.Write(StaffLogin, "Handover at " + *amount + ", will change user now");
     });
     if (!logged)
         return;
