@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "Globals.h"
+#include "PendingWrites.h"
 
 namespace Db {
 
@@ -7,6 +8,7 @@ std::unique_ptr<Connection> Open(const Timeouts& limits, bool readCommitted)
 {
     auto connection = std::make_unique<Connection>();
     connection->Open(ConnectionString, limits, readCommitted);
+    PendingWrites::DatabaseAnswered();
     return connection;
 }
 

@@ -49,6 +49,8 @@ WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QSt
     return {"tbl_log", row.join(" AND ")};
 }
 
+LogOnce::LogOnce(const QString& kind) : m_write(kind, {"log", "logged", "OK"}, LookUpTurn::Station) {}
+
 bool LogOnce::Write(const QString& staffName, const QString& actionText)
 {
     return m_write.Run("the line \"" + actionText + "\"", actionText,

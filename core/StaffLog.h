@@ -19,11 +19,13 @@ WrittenRow WriteLog(Connection& transaction, const QString& staffName, const QSt
 // told as that says. Log rows are found by their values, behind the station's turn.
 class LogOnce {
 public:
+    // kind as WriteOnce takes it.
+    explicit LogOnce(const QString& kind);
     // True when the row is written; a failure throws.
     bool Write(const QString& staffName, const QString& actionText);
 
 private:
-    WriteOnce m_write{{"log", "logged", "OK"}, WriteOnce::Turn::Station};
+    WriteOnce m_write;
 };
 
 // The same row where no error window may be shown (the program is ending); a row that cannot be

@@ -29,7 +29,9 @@ void SetCounterStaffShiftStatus(Connection& transaction, int counter, int shiftS
                         " where sys_counter =" + QString::number(counter));
 }
 
-QString StationRowLock(const QString& columns)
+QString StationRowLock(const QString& columns, int station)
 {
-    return "SELECT " + columns + " FROM tbl_system WHERE sys_counter=" + QString::number(CounterNumber) + " FOR UPDATE";
+    return "SELECT " + columns + " FROM tbl_system WHERE sys_counter=" + QString::number(station) + " FOR UPDATE";
 }
+
+QString StationRowLock(const QString& columns) { return StationRowLock(columns, CounterNumber); }

@@ -17,4 +17,5 @@ void SetCounterStaffShiftStatus(Connection& transaction, int counter, int shiftS
 // columns: the station's turn, which its sales, its receipt numbering and its writes pressed again take
 // before anything else of the station, so that two of them (also of two PCs set up with one station
 // number) go one after the other instead of deadlocking on the rows behind.
+QString StationRowLock(const QString& columns, int station);
 QString StationRowLock(const QString& columns);

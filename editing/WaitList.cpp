@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "Globals.h"
 #include "SqlQuote.h"
+#include "WriteOnce.h"
 
 #include <QDate>
 
@@ -53,7 +54,7 @@ std::vector<WaitListEntry> WaitList::Entries(const QString& date, const QString&
     return entries;
 }
 
-long long WaitList::Add(const WaitListRequest& request)
+bool WaitList::Add(const WaitListRequest& request)
 {
     if (!request.hour.isEmpty() && !Hours().contains(request.hour))
         throw refused("The hour \"" + request.hour + "\" is not an hour of the centre.");
@@ -63,22 +64,10 @@ long long WaitList::Add(const WaitListRequest& request)
                            "', w_field=" + QString::number(checkedCourtType(request.courtType)) +
                            ", w_specialrate='" + SqlQuote(request.rate) + "', w_staffname='" + SqlQuote(request.staff) +
                            "'";
-    long long id = 0;
-    try {
-        Db::Transaction([&](Connection& db) {
-            db.Execute(insert);
-            id = db.Query("SELECT LAST_INSERT_ID()").Fields(0).Integer();
-        });
-    } catch (const Db::CommitUnconfirmed& lost) {
-        throw EntryUnconfirmed(lost, id);
-    }
-    return id;
-}
-
-Db::Written WaitList::Find(long long id)
-{
-    return Db::FindOut([&](Connection& db) {
-        return !db.Query("SELECT w_id FROM tbl_waitlist WHERE w_id=" + QString::number(id) + " FOR UPDATE").EOF_();
+    static WriteOnce added("waiting-list-add", {"store", "stored", "OK"}, LookUpTurn::Row);
+    return added.Run("the entry of " + request.name, insert, [&](Connection& db) {
+        db.Execute(insert);
+        return InsertedRow(db, "tbl_waitlist", "w_id");
     });
 }
 

@@ -28,13 +28,6 @@ struct WaitListRequest {
     QString staff;
 };
 
-// The entry of an Add whose commit was never confirmed: it may be stored or not.
-class EntryUnconfirmed : public VbError {
-public:
-    EntryUnconfirmed(const VbError& error, long long id) : VbError(error), id(id) {}
-    long long id;
-};
-
 // The statements on tbl_waitlist. A date, hour or court type that the centre does not have throws a
 // VbError that names it, before anything is read or written.
 class WaitList {
@@ -52,11 +45,11 @@ public:
     // order they were made.
     static std::vector<WaitListEntry> Entries(const QString& date, const QString& courtType);
 
-    // Stores the entry in a transaction of its own and returns its number, which it takes before the
-    // commit: when the link breaks while the entry is committed, EntryUnconfirmed carries the number
-    // by which Find tells whether it was stored.
-    static long long Add(const WaitListRequest& request);
-    static Db::Written Find(long long id);
+    // Stores the entry in a transaction of its own. An entry stored twice would wait twice: one whose
+    // commit was never confirmed is looked up by its number before an entry is stored again (WriteOnce),
+    // also from a dialog opened anew or after the program was started again. True when it is stored
+    // (now, or by the OK whose reply was lost); else the user was told.
+    static bool Add(const WaitListRequest& request);
 
     // Removing an entry another station removed already changes nothing. A reply lost to its commit
     // throws Db::CommitUnconfirmed: it may be removed or not.

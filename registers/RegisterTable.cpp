@@ -40,13 +40,18 @@ QString RegisterTable::texts(const Record& record) const
 
 bool RegisterTable::Add(const Record& record, long long hours) const
 {
-    static WriteOnce added({"add", "added", "Update"}, WriteOnce::Turn::Row);
-    return added.Run(record[2].isEmpty() ? QString("the record") : "the record of " + record[2],
-                     m_table + "|" + record[1] + "|" + record[2], [&](Connection& db) {
-                         db.Execute("INSERT INTO " + m_table + " SET " + texts(record) + ", " + m_prefix +
-                                    "hour=" + QString::number(hours));
-                         return InsertedRow(db, m_table, m_prefix + "id");
-                     });
+    static WriteOnce added("register-add", {"add", "added", "Update"}, LookUpTurn::Row);
+    const QString set = texts(record) + ", " + m_prefix + "hour=" + QString::number(hours);
+    return added.Run(
+        record[2].isEmpty() ? QString("the record") : "the record of " + record[2],
+        m_table + "|" + record[1] + "|" + record[2],
+        [&](Connection& db) {
+            db.Execute("INSERT INTO " + m_table + " SET " + set);
+            return InsertedRow(db, m_table, m_prefix + "id");
+        },
+        [&](Connection& db, const WrittenRow& row) {
+            db.Execute("UPDATE " + m_table + " SET " + set + " WHERE " + row.condition);
+        });
 }
 
 RegisterTable::Updated RegisterTable::Update(const Record& record, std::optional<long long> hours) const

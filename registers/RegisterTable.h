@@ -27,8 +27,9 @@ public:
     // The row of key as it is now; none when it is gone.
     std::optional<Record> RecordOf(long long key) const;
     // Adds record as a new row. A record added twice would be a second member of one name: an Add whose
-    // reply was lost is looked up before a record is added again, also from a window opened anew. True
-    // when it is added (now, or by the Add whose reply was lost); else the user was told.
+    // reply was lost is looked up before a record is added again, also from a window opened anew or after
+    // the program was started again; found added, it is given what this Add typed. True when it is added
+    // (now, or by the Add whose reply was lost); else the user was told.
     bool Add(const Record& record, long long hours) const;
     // Writes the row of record's key; the hours only when given, so that hours added by a payment
     // since the record was shown stay.

@@ -8,6 +8,7 @@
 #include "Db.h"
 #include "Globals.h"
 #include "Numbering.h"
+#include "PendingWrites.h"
 #include "Prompter.h"
 #include "SpecialGroups.h"
 #include "SqlQuote.h"
@@ -17,6 +18,8 @@
 
 #include <map>
 #include <optional>
+
+const QString KeptSaleKind = QStringLiteral("sale");
 
 int32_t CurrentTransaction = 0;
 int32_t CurrentReceipt = 0;
@@ -210,7 +213,12 @@ int32_t RecordSale(const std::vector<CartLine>& lines, const QString& staff)
                            names.join(',') + ")");
         });
     } catch (const Db::CommitUnconfirmed& lost) {
-        throw SaleUnconfirmed(lost, transaction);
+        const QString unkept =
+            PendingWrites::Keep({KeptSaleKind, "the sale (transaction " + QString::number(transaction) + ")",
+                                 QString::number(transaction),
+                                 {journal(), "c_transaction=" + QString::number(transaction)}, LookUpTurn::Station,
+                                 {"record", "recorded", "OK"}, CounterNumber, Now()});
+        throw SaleUnconfirmed(lost, transaction, unkept);
     }
     CurrentTransaction = transaction;
     return transaction;
@@ -218,13 +226,16 @@ int32_t RecordSale(const std::vector<CartLine>& lines, const QString& staff)
 
 Db::Written FindSale(int32_t transaction)
 {
-    return Db::FindOut([&](Connection& db) {
+    const Db::Written outcome = Db::FindOut([&](Connection& db) {
         // Only this station numbers its journal, so rows under the number are the sale's.
         GetMaxTransaction(db);
         return !db.Query("SELECT c_transaction FROM " + journal() + " WHERE c_transaction=" +
                          QString::number(transaction) + " LIMIT 1 FOR UPDATE")
                     .EOF_();
     });
+    if (outcome == Db::Written::Yes || outcome == Db::Written::No)
+        PendingWrites::Forget(KeptSaleKind, QString::number(transaction));
+    return outcome;
 }
 
 bool HasTransaction(int32_t transaction)

@@ -32,12 +32,19 @@ public:
 };
 
 // The connection was lost while the sale under transaction was being committed: whether it was
-// recorded must be found out (FindSale) before it is recorded again.
+// recorded must be found out (FindSale) before it is recorded again. The sale is kept among the
+// station's pending writes under KeptSaleKind until it is known; unkept says why it could not be kept
+// for a later start of the program ("" when it was).
 class SaleUnconfirmed : public VbError {
 public:
-    SaleUnconfirmed(const VbError& error, int32_t transaction) : VbError(error), transaction(transaction) {}
+    SaleUnconfirmed(const VbError& error, int32_t transaction, QString unkept)
+        : VbError(error), transaction(transaction), unkept(std::move(unkept))
+    {
+    }
     int32_t transaction;
+    QString unkept;
 };
+extern const QString KeptSaleKind;
 
 // Records the lines as one sale of this station under the next transaction number, in one
 // database transaction: every line is checked first against what the database holds now, then
@@ -49,7 +56,8 @@ public:
 int32_t RecordSale(const std::vector<CartLine>& lines, const QString& staff);
 
 // Whether the sale tried under transaction is in the station's journal. A transaction of the lost
-// connection that the server still runs holds the journal until it ends, and is waited for.
+// connection that the server still runs holds the journal until it ends, and is waited for. Once known,
+// the sale is no longer kept as pending.
 Db::Written FindSale(int32_t transaction);
 
 // Whether the station's journal holds the transaction.

@@ -19,12 +19,10 @@ QString firstValue(Connection& db, const QString& statement)
     return rs.EOF_() ? QString() : rs.Fields(0).Value();
 }
 
-// A closing whose reply was lost stays this station's until it is known: whichever window records
-// a shift next looks it up before it writes another, and takes it as its own when it closed the same
-// shift.
-WriteOnce closing({"record", "recorded", "OK"}, WriteOnce::Turn::Station);
-// The amounts of the closing last written or tried.
-ShiftAmounts tried;
+// A closing whose reply was lost is kept until it is known, also over a start of the program again:
+// the next closing looks it up before it writes, and takes it as its own when it closes the same shift
+// while that is still not known.
+WriteOnce closing("shift-close", {"record", "recorded", "OK"}, LookUpTurn::Station);
 
 } // namespace
 
@@ -49,7 +47,8 @@ ShiftEntry ReadShiftAmounts(const QString& money, const QString& cashFloat)
 std::optional<ShiftAmounts> RecordShift(const ShiftAmounts& amounts)
 {
     const QString n = QString::number(CounterNumber);
-    const bool written = closing.Run("the " + ShiftName + " shift", ShiftName, [&](Connection& db) {
+    ShiftAmounts recorded = amounts;
+    const auto write = [&](Connection& db) {
         WriteLog(db, StaffLogin, StaffLogin + " " + ShiftName + " Shift Ended ");
         SetCounterStaffShiftStatus(db, CounterNumber, 1);
         // The newest closing is held until this one is written, so that two closings of the station
@@ -73,12 +72,18 @@ std::optional<ShiftAmounts> RecordShift(const ShiftAmounts& amounts)
                    "', sh_float=" + amounts.cashFloat.Sql() + ", sh_first_transaction='" + SqlQuote(firstSale) +
                    "', sh_lastdatetime='" + SqlQuote(previous) + "', sh_shift='" + SqlQuote(ShiftName) +
                    "', sh_stocklog='" + SqlQuote(stock) + "', sh_staff='" + SqlQuote(StaffLogin) + "' ");
-        tried = amounts;
         // No other closing starts from the previous one (held above): with its time, that names this row.
         return WrittenRow{"tbl_shift" + n,
                           "sh_datetime='" + now + "' AND sh_lastdatetime='" + SqlQuote(previous) + "'"};
-    });
-    return written ? std::optional(tried) : std::nullopt;
+    };
+    // Written by an OK whose reply was lost, perhaps before the program was started again, with the
+    // amounts typed then.
+    const auto found = [&](Connection& db, const WrittenRow& closed) {
+        Recordset rs = db.Query("SELECT sh_totalmoney, sh_float FROM " + closed.table + " WHERE " + closed.condition);
+        recorded = {Money::Parse(rs["sh_totalmoney"].Value()), Money::Parse(rs["sh_float"].Value())};
+    };
+    const bool written = closing.Run("the " + ShiftName + " shift", ShiftName, write, found);
+    return written ? std::optional(recorded) : std::nullopt;
 }
 
 QString ShiftNameAt(int hour, int openingHour) { return openingHour < hour && hour < 18 ? "morning" : "evening"; }

@@ -12,6 +12,7 @@
 #include "Db.h"
 #include "ErrorDisplay.h"
 #include "Globals.h"
+#include "PendingWrites.h"
 #include "Prompter.h"
 #include "StaffLog.h"
 
@@ -173,6 +174,12 @@ void frm_Change::btn_OK_Click()
     // A sale whose recording was lost on its way is looked up before anything is recorded again.
     if (m_unconfirmed && settleUnconfirmed() != Db::Written::No)
         return;
+    // So is one of an earlier payment, kept since the program was started again: this cart may be that
+    // sale typed anew, so the cashier hears of it first and presses OK again to record this one.
+    if (PendingWrites::Of(KeptSaleKind)) {
+        PendingWrites::Settle(KeptSaleKind, true);
+        return;
+    }
     try {
         CurrentTask = "recording the sale";
         m_transaction = RecordSale(m_cart.Contents().Lines(), StaffLogin);
@@ -181,7 +188,7 @@ void frm_Change::btn_OK_Click()
         return;
     } catch (const SaleUnconfirmed& lost) {
         m_unconfirmed = lost.transaction;
-        if (settleUnconfirmed() == Db::Written::No)
+        if (settleUnconfirmed(lost.unkept) == Db::Written::No)
             MsgBox("The connection to the database was lost while the sale was being recorded. It was not "
                    "recorded: nothing was written. Press OK to record it again.",
                    Msg::Critical);
@@ -199,7 +206,7 @@ void frm_Change::btn_OK_Click()
     saleRecorded();
 }
 
-Db::Written frm_Change::settleUnconfirmed()
+Db::Written frm_Change::settleUnconfirmed(const QString& unkept)
 {
     const Db::Written outcome = FindSale(*m_unconfirmed);
     if (outcome == Db::Written::Unknown || outcome == Db::Written::Held) {
@@ -210,7 +217,7 @@ Db::Written frm_Change::settleUnconfirmed()
                           "back"
                         : "yet: another transaction still holds the sale's rows. The payment stays open: press OK "
                           "again in a moment") +
-                   ", and the sale is looked up before anything is recorded again.",
+                   ", and the sale is looked up before anything is recorded again." + PendingWrites::UnkeptText(unkept),
                Msg::Critical);
         return outcome;
     }

@@ -54,7 +54,7 @@ protected:
 
 private:
     // Looks up the sale whose recording was lost; a recorded one goes on as recorded.
-    Db::Written settleUnconfirmed();
+    Db::Written settleUnconfirmed(const QString& unkept = {});
     void saleRecorded();
 
     CartPanel& m_cart;

@@ -12,7 +12,7 @@
 namespace {
 
 // Outlives its window: a line whose reply was lost is looked up also from a window opened anew.
-LogOnce amountLog;
+LogOnce amountLog("hand-over");
 
 } // namespace
 

@@ -30,7 +30,7 @@ const QString ItemOrder = QStringLiteral("SELECT * from tbl_item ORDER BY i_name
 constexpr int OfferedShortcuts = 17;
 
 // An Add whose reply was lost, looked up before an item is added again, also from a window opened anew.
-WriteOnce itemAdd({"add", "added", "Update"}, WriteOnce::Turn::Row);
+WriteOnce itemAdd("item-add", {"add", "added", "Update"}, LookUpTurn::Row);
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -233,10 +233,15 @@ void frm_Item::btn_Update_Click()
             // An item added twice would stand twice in the store, and a sale of it would take stock from both;
             // an update sets the same values again.
             if (AddMode) {
-                written = itemAdd.Run("the item " + txt_itemName->text(), txt_itemName->text(), [&](Connection& db) {
-                    db.Execute("INSERT INTO tbl_item SET " + fields);
-                    return InsertedRow(db, "tbl_item", "i_id");
-                });
+                written = itemAdd.Run(
+                    "the item " + txt_itemName->text(), txt_itemName->text(),
+                    [&](Connection& db) {
+                        db.Execute("INSERT INTO tbl_item SET " + fields);
+                        return InsertedRow(db, "tbl_item", "i_id");
+                    },
+                    [&](Connection& db, const WrittenRow& added) {
+                        db.Execute("UPDATE tbl_item SET " + fields + " WHERE " + added.condition);
+                    });
                 return;
             }
             Db::Execute("UPDATE tbl_item SET " + fields + ", i_show=" + (chk_Show->isChecked() ? "1" : "0") +

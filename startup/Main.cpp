@@ -4,6 +4,7 @@
 #include "EndRequests.h"
 #include "ErrorDisplay.h"
 #include "Globals.h"
+#include "PendingWrites.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "StaffLog.h"
@@ -58,6 +59,10 @@ void startUp(bool afterHandOver)
         // Each step may end the program (its error window's Close after a lost database).
         if (!ProgramEnding()) {
             ReadStationSettings();
+            // Writes whose outcome the program did not learn before it last ended are looked up once the
+            // database answers, and told.
+            if (!afterHandOver)
+                PendingWrites::Load();
             databaseStep(afterHandOver, CheckDatabase);
         }
         if (!ProgramEnding())

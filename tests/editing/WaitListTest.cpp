@@ -182,12 +182,17 @@ TEST_F(WaitListTest, AnEntryWhoseStoringWasLostIsLookedUpBeforeItIsStoredAgain)
     dialog.cmd_OK_Click();
     ASSERT_TRUE(proxy.Lost());
     EXPECT_EQ(prompter.prompts(),
-              QStringList{"The connection to the database was lost while the entry was being stored, and whether it "
-                          "was stored cannot be told while the database does not answer. What you typed stays: press "
-                          "OK again once the database answers, and the entry is looked up before it is stored again."});
+              QStringList{"The connection to the database was lost while the entry of Anna was being stored, and "
+                          "whether it was stored cannot be told while the database does not answer. Press OK again "
+                          "later: it is looked up before it is stored again."});
     proxy.SetRefusing(false);
-    dialog.cmd_OK_Click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // Typed again in a dialog opened anew, while it is still not known.
+    frm_WaitingList again(host, panel);
+    again.txt_BookerName->setText("Anna");
+    again.cmb_Time->setCurrentText("18:00:00");
+    again.cmd_OK_Click();
+    EXPECT_EQ(prompter.prompts().last(), "The database did not confirm the entry of Anna, but it was stored.");
+    EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(rows().size(), 1) << "the list shows the entry found, stored once";
     EXPECT_TRUE(errors.isEmpty());
 }

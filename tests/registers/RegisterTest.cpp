@@ -324,9 +324,11 @@ TEST_F(Registers, ALostDatabaseShowsTheErrorWindowAndKeepsWhatWasTyped)
     proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
     w->btn_Update_Click();
     proxy.SetRefusing(false);
+    type(*w, {"M77", "Ben Ray", "3", "", "555-0177"});
     w->btn_Update_Click();
     EXPECT_EQ(prompter.prompts().last(), "The database did not confirm the record of Ben Ray, but it was added.");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tbl_member WHERE m_name='Ben Ray'"), "1");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(m_tel, ' ', m_hour)) FROM tbl_member WHERE m_name='Ben Ray'"),
+              "555-0177 3.00") << "one record, with what was typed last";
     ConnectionString = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=1;DATABASE=posdb;UID=x;PWD=y";
     w->txt_member[2]->setText("Anna Changed");
     w->btn_Update_Click();

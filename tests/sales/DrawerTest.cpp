@@ -5,6 +5,7 @@
 #include "frm_CollectCash.h"
 #include "frm_DrawerOpen.h"
 
+#include "Clock.h"
 #include "DatabaseProxy.h"
 #include "Db.h"
 #include "Globals.h"
@@ -220,6 +221,36 @@ TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(log_staffname, ': ', log_do)) FROM tbl_log"),
               "admin: Cash Collected 12.5");
     EXPECT_EQ(frm_CollectCash::Current(), nullptr);
+
+    // Left pending again, the database answers before the next OK: the line is looked up then and told,
+    // the window that holds its amount closes, and a later collection of that amount is a line of its own.
+    const auto pending = [&](DatabaseProxy::Loss loss) -> frm_CollectCash& {
+        frm_CollectCash& window = frm_CollectCash::ShowModeless();
+        window.txt_CashRegister->setText("12.50");
+        proxy.LoseNext(loss, true);
+        window.btn_OK_Click();
+        proxy.SetRefusing(false);
+        return window;
+    };
+    pending(DatabaseProxy::Loss::CommitReply);
+    Db::Query("SELECT 1");
+    QTest::qWait(10);
+    EXPECT_EQ(prompter.prompts().last(),
+              "The database did not confirm the line \"Cash Collected 12.5\" at 14:05 on 8 Dec, but it was logged.");
+    EXPECT_EQ(frm_CollectCash::Current(), nullptr);
+    frm_CollectCash& later = frm_CollectCash::ShowModeless();
+    later.txt_CashRegister->setText("12.50");
+    later.btn_OK_Click();
+    // Lost before the server had it, then another amount: the clerk hears that the first is not logged.
+    SetNow(Now().addSecs(60));
+    frm_CollectCash& corrected = pending(DatabaseProxy::Loss::Commit);
+    corrected.txt_CashRegister->setText("13");
+    corrected.btn_OK_Click();
+    EXPECT_EQ(prompter.prompts().last(), "The connection to the database was lost at 14:06 on 8 Dec while the line "
+                                         "\"Cash Collected 12.5\" was being logged. It was not logged: nothing was "
+                                         "written.");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(log_do ORDER BY log_do SEPARATOR '|') FROM tbl_log"),
+              "Cash Collected 12.5|Cash Collected 12.5|Cash Collected 12.5|Cash Collected 13");
 }
 
 }

@@ -337,11 +337,16 @@ TEST_F(SalesWindows, TheItemWindowStoresTypedTextAsTypedAndRefusesAPriceThatIsNo
     EXPECT_TRUE(items.AddMode);
     EXPECT_EQ(count("tbl_item"), 6);
 
-    items.txt_ItemPrice->setText("4.5");
-    // Added, its reply lost: the item is found, not added again.
+    items.txt_ItemPrice->setText("4");
+    // Added, its reply lost and the server then not to be asked; the price corrected and Update pressed
+    // again: the item is found, not added again, and takes the price typed last.
     DatabaseProxy proxy;
     ::ConnectionString = proxy.ConnectionString();
-    proxy.LoseNext(DatabaseProxy::Loss::CommitReply);
+    proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+    items.btn_Update_Click();
+    EXPECT_TRUE(items.AddMode);
+    proxy.SetRefusing(false);
+    items.txt_ItemPrice->setText("4.5");
     items.btn_Update_Click();
     EXPECT_EQ(prompter.prompts().last(),
               "The database did not confirm the item O'Neill's \\ \"Cap\", but it was added.");

@@ -121,4 +121,27 @@ TEST_F(StoppedStations, WhatAStoppedStationHoldsIsFreedWithinSecondsAndNothingIs
               "59.00,117.00");
 }
 
+// A closing whose reply is lost while the server cannot be asked, and the program ended before it could
+// be: the program started again at the station finds it, and the same OK records no second closing.
+TEST_F(StoppedStations, AClosingLeftPendingIsLookedUpByTheSameOkAfterTheProgramIsStartedAgain)
+{
+    DatabaseProxy link;
+    link.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+    const auto close = [&](const QString& money) {
+        QProcess station;
+        station.start(STOPPED_STATION, {link.ConnectionString(), "close", money, "100"});
+        station.waitForFinished(60000);
+        return std::pair{station.exitCode(), QString(station.readAllStandardOutput())};
+    };
+    const auto [lostExit, lostTold] = close("500");
+    EXPECT_EQ(lostExit, 1);
+    EXPECT_TRUE(lostTold.contains("whether it was recorded cannot be told")) << lostTold.toStdString();
+    link.SetRefusing(false);
+    const auto [againExit, againTold] = close("600");
+    EXPECT_EQ(againExit, 0);
+    EXPECT_EQ(againTold, "The database did not confirm the evening shift, but it was recorded.\nrecorded 500.00\n");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(sh_totalmoney) FROM tbl_shift1"), "500.00");
+    EXPECT_EQ(count("tbl_log"), 1);
+}
+
 } // namespace

@@ -3,20 +3,25 @@
 //     books court 0 (the big pitch that holds courts 1 and 2) at time of date, as the booker dialog does;
 //   stopped_station <connection string> sell <item> <quantity>
 //     sells the shop item as station 2 in the payment window, and presses OK again while the window
-//     waits for it, as the cashier would (at most five times, a second apart).
-// Prints every message and error window it shows, one a line, and ends with 0 once the booking or
-// the sale is done, 1 when it is not.
+//     waits for it, as the cashier would (at most five times, a second apart);
+//   stopped_station <connection string> close <money in drawer> <cash float>
+//     starts as the program does (reading the writes the station kept pending) and closes station 1's
+//     evening shift as the end of shift's OK does, printing the money recorded as the window shows it.
+// Prints every message and error window it shows, one a line, and ends with 0 once the booking, the
+// sale or the closing is done, 1 when it is not.
 
 #include "SalesFixture.h"
 
 #include "Booking.h"
 
 #include "CartPanel.h"
+#include "ShiftClose.h"
 #include "frm_Change.h"
 
 #include "Db.h"
 #include "ErrorDisplay.h"
 #include "Globals.h"
+#include "PendingWrites.h"
 #include "Prompter.h"
 #include "SqlQuote.h"
 
@@ -86,6 +91,18 @@ int sell(const QString& item, int quantity)
     return change.btn_OK->isEnabled() ? 1 : 0;
 }
 
+int closeShift(const QString& money, const QString& cashFloat)
+{
+    PendingWrites::Load();
+    ShiftName = "evening";
+    StaffLogin = "counter";
+    const std::optional<ShiftAmounts> recorded = RecordShift({Money::Parse(money), Money::Parse(cashFloat)});
+    if (!recorded)
+        return 1;
+    QTextStream(stdout) << "recorded " << recorded->money.Format() << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +121,8 @@ int main(int argc, char** argv)
     });
     try {
         UseTestCentre();
+        if (args[2] == "close")
+            return closeShift(args[3], args[4]);
         return args[2] == "book" ? book(args[3], args[4], args.value(5, "0")) : sell(args[3], args[4].toInt());
     } catch (const VbError& e) {
         ShowErrorDisplay(e);

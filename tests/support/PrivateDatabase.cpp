@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "Globals.h"
+#include "PendingWrites.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -128,6 +129,9 @@ Frozen::~Frozen()
 
 void DatabaseTest::SetUp()
 {
+    // Writes a test left pending would be looked up on the database of the next.
+    QDir(PendingWrites::Folder()).removeRecursively();
+    PendingWrites::Load();
     PrivateDatabase::Reload(withDemo());
     ::ConnectionString = PrivateDatabase::ConnectionString();
     CounterNumber = 1;
