@@ -34,8 +34,7 @@ void BookerLookUp::lookUp(QLineEdit* idBox, int minimum, const Register& reg, st
 {
     if (idBox->text().size() < minimum)
         return;
-    try {
-        CurrentTask = "looking up the booker";
+    Guarded("looking up the booker", [&] {
         for (Recordset rs = Db::Query("SELECT * FROM " + reg.table + " WHERE " + reg.keyColumn + "='" +
                                       SqlQuote(idBox->text()) + "'");
              !rs.EOF_(); rs.MoveNext()) {
@@ -46,9 +45,7 @@ void BookerLookUp::lookUp(QLineEdit* idBox, int minimum, const Register& reg, st
             for (QLineEdit* other : toEmpty)
                 other->clear();
         }
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
-    }
+    });
 }
 
 void BookerLookUp::MemberChanged(QString& rate) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Globals.h"
+#include "TaskScope.h"
 #include "VbError.h"
 
 #include <functional>
@@ -30,13 +31,13 @@ private:
 using ErrorDisplayHandler = std::function<void(const VbError&)>;
 void SetErrorDisplayHandler(ErrorDisplayHandler handler);
 
-// Runs an event handler as the task named: a failure is shown in the error window and never leaves
-// the handler (an exception leaving a Qt slot would end the program).
+// Runs an event handler as the task named (TaskScope): a failure is shown in the error window and never
+// leaves the handler (an exception leaving a Qt slot would end the program).
 template <class F>
 void Guarded(const QString& task, F&& handler)
 {
+    const TaskScope running(task);
     try {
-        CurrentTask = task;
         handler();
     } catch (const VbError& e) {
         ShowErrorDisplay(e);

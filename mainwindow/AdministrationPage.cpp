@@ -109,16 +109,13 @@ void AdministrationPage::AddSpecialGroupButton(int n, const QString& caption)
 
 void AdministrationPage::btn_Options_Click()
 {
-    try {
-        CurrentTask = "opening the options";
+    Guarded("opening the options", [this] {
         ShowVerifyUser(window());
         if (!IsUserAllowed(true))
             return;
         frm_Options options(window());
         options.exec();
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
-    }
+    });
 }
 
 void AdministrationPage::btn_Item_Click()

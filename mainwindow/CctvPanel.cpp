@@ -129,8 +129,7 @@ void CctvPanel::Prepare()
     VideoFolder = "Video\\";
     SettingFolder = "Setting\\";
     SetLoginStatus("Initialising Video...");
-    try {
-        CurrentTask = "initialising video";
+    Guarded("initialising video", [this] {
         CameraCount = static_cast<int16_t>(std::clamp(m_library.GetDevicesNum(), 0, MaxCameras));
         lbl_NoCamera->setVisible(CameraCount == 0);
         for (int camera = 0; camera < CameraCount; ++camera)
@@ -153,9 +152,7 @@ void CctvPanel::Prepare()
                 autoStart(camera, device, interval);
             }
         }
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
-    }
+    });
 }
 
 // A stored device or length that this station does not offer starts nothing and leaves the stored
@@ -230,21 +227,19 @@ void CctvPanel::btn_StartRecording_Click(int Index)
 
 bool CctvPanel::administratorAllows()
 {
-    try {
-        CurrentTask = "verifying user";
+    bool allowed = false;
+    Guarded("verifying user", [&] {
         ShowVerifyUser(window());
-        return IsUserAllowed(true);
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
-        return false;
-    }
+        allowed = IsUserAllowed(true);
+    });
+    return allowed;
 }
 
 template <class F>
 void CctvPanel::recording(int camera, const QString& task, F&& step)
 {
+    const TaskScope running(task);
     try {
-        CurrentTask = task;
         step();
     } catch (const VbError& e) {
         ShowErrorDisplay(e);

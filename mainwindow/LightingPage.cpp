@@ -119,8 +119,7 @@ void LightingPage::LightSwitch_Click(int Index)
 
 void LightingPage::btn_LightCommit_Click()
 {
-    try {
-        CurrentTask = "recording the lights";
+    Guarded("recording the lights", [this] {
         ShowVerifyUser(window());
         if (!IsUserAllowed(false))
             return;
@@ -132,7 +131,5 @@ void LightingPage::btn_LightCommit_Click()
         for (int i = 0; i < 5; ++i)
             statement += ", l_row" + QString::number(i) + "='" + (IsOn(i) ? "on" : "off") + "'";
         Db::Execute(statement);
-    } catch (const VbError& e) {
-        ShowErrorDisplay(e);
-    }
+    });
 }

@@ -27,6 +27,12 @@ CashCountDialog::CashCountDialog(const QString& prompt, QWidget* owner) : Drawer
     layout->addLayout(buttons.row);
 }
 
+void CashCountDialog::ShowAndLoad()
+{
+    show();
+    Form_Load();
+}
+
 void CashCountDialog::Form_Load()
 {
     Guarded("opening cash drawer", [this] {

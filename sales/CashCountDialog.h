@@ -16,9 +16,10 @@ public:
     QPushButton* btn_OK;
     QPushButton* btn_Cancel;
 
-    // Opens the drawer and puts the caret after the amount; a failure is shown and the window
-    // opens all the same.
-    void Form_Load();
+    // Shows the window, then opens the drawer and puts the caret after the amount ("0.00" and a typed 7
+    // give "0.007"); a failure is shown and the window stays open all the same. The caret is placed
+    // once the window shows: a dialog selects its box's text as it shows.
+    void ShowAndLoad();
 
 protected:
     CashCountDialog(const QString& prompt, QWidget* owner);
@@ -27,4 +28,7 @@ protected:
     // to close the drawer; none when it is no plain amount (told: a "1,000.50" would be logged as 1)
     // or was not confirmed.
     std::optional<QString> ConfirmedAmount() const;
+
+private:
+    void Form_Load();
 };

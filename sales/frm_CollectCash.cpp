@@ -26,8 +26,7 @@ frm_CollectCash& frm_CollectCash::ShowModeless()
 {
     if (!instance) {
         instance = new frm_CollectCash;
-        instance->show();
-        instance->Form_Load();
+        instance->ShowAndLoad();
     }
     instance->raise();
     instance->activateWindow();

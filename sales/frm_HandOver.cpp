@@ -58,6 +58,7 @@ void HandOver(const ShiftHooks& hooks)
         return;
     WriteLog(StaffLogin, "HandOver requested by " + Succeeded_User + ", drawer open");
     frm_HandOver window(hooks);
-    window.Form_Load();
+    window.setModal(true);
+    window.ShowAndLoad();
     window.exec();
 }

@@ -129,8 +129,18 @@ TEST_F(ErrorWindow, IsTheWindowOfShowErrorDisplay)
         Control<QPushButton>(window, "btn_Close")->click();
     });
     ShowErrorDisplay(VbError(VbErrors::Overflow, "Pallowin", "Overflow"));
-    SetErrorDisplayHandler(nullptr);
     EXPECT_EQ(heading, "Error while updating log");
+    // A camera's minute tick fails while the shift's question waits; then the shift's own write fails.
+    QStringList headings;
+    SetErrorDisplayHandler([&](const VbError& e) { headings << ErrorHeading(e); });
+    Guarded("closing the shift", [] {
+        QTimer::singleShot(0, [] { Guarded("recording video", [] { throw VbError(VbErrors::Overflow, "", ""); }); });
+        QTest::qWait(20);
+        throw VbError(VbErrors::Overflow, "", "");
+    });
+    SetErrorDisplayHandler(nullptr);
+    EXPECT_EQ(headings, QStringList({"Error while recording video", "Error while closing the shift"}));
+    EXPECT_EQ(CurrentTask, "closing the shift") << "a task that ran inside no other stays set when it ends";
 }
 
 TEST_F(ErrorWindow, MailsTheReportWithTheSettingsButNotThePassword)

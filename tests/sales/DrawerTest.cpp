@@ -4,6 +4,7 @@
 #include "frm_Change.h"
 #include "frm_CollectCash.h"
 #include "frm_DrawerOpen.h"
+#include "frm_HandOver.h"
 
 #include "Clock.h"
 #include "DatabaseProxy.h"
@@ -185,11 +186,13 @@ TEST_F(Drawer, AMissingPortShowsTheErrorWindowAndTheSaleStaysRecorded)
     EXPECT_EQ(host.lastChange, ".00");
 }
 
-TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
+TEST_F(Drawer, CollectingCashAndHandingOverTypeAfterTheAmountAndLogWhatTheCashierConfirmed)
 {
     Succeeded_User = "admin";
     frm_CollectCash& collect = frm_CollectCash::ShowModeless();
     EXPECT_EQ(received(), "OPEN");
+    QTest::keyClick(collect.txt_CashRegister, Qt::Key_7);
+    EXPECT_EQ(collect.txt_CashRegister->text(), "0.007");
     EXPECT_EQ(&frm_CollectCash::ShowModeless(), &collect) << "a second click only brings it forward";
     for (const char* refused : {"1,000.50", "-5"}) {
         collect.txt_CashRegister->setText(refused);
@@ -251,6 +254,18 @@ TEST_F(Drawer, CollectingCashLogsTheAmountItsCashierConfirmed)
                                          "written.");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(log_do ORDER BY log_do SEPARATOR '|') FROM tbl_log"),
               "Cash Collected 12.5|Cash Collected 12.5|Cash Collected 12.5|Cash Collected 13");
+
+    // The hand-over's window starts as this one does: a digit typed at once follows the amount.
+    SkipVerification = 1;
+    QString typed;
+    WhenModalShown([&](QWidget* dialog) {
+        QTest::keyClick(Control<QLineEdit>(dialog, "txt_CashRegister"), Qt::Key_7);
+        typed = Control<QLineEdit>(dialog, "txt_CashRegister")->text();
+        Control<QPushButton>(dialog, "btn_Cancel")->click();
+    });
+    HandOver({&host.window, {}, {}, {}});
+    SkipVerification = 0;
+    EXPECT_EQ(typed, "0.007");
 }
 
 }
