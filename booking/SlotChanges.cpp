@@ -229,7 +229,7 @@ void SetPlayTime(SlotGrid& grid, int row, int playTime, bool requireAuthorizatio
 {
     TimingChange timing{"shorten slot", "You cannot book previous entry!", "set", false,
                         [&](const BookRows&, const SlotRow& own) { return std::pair{own.delay, playTime}; }};
-    timing.remark = [](int length) { return " to " + QString::number(length) + " minutes"; };
+    timing.remark = PlayTimeRemark;
     timing.onFreeRow = "You cannot set empty!";
     timing.ownCourtOnly = true;
     changeTiming(grid, row, grid.NameCell(row), requireAuthorization, timing);
