@@ -170,7 +170,7 @@ EntryFate takeCutEntry(Connection& db, CutEntry cut, const Booker& booker)
 // Writes the booking of one slot inside the change's transaction: its own row and the marker rows of
 // the courts that share it in one statement, their audit rows in another.
 void bookSlot(Connection& db, const QString& date, const QString& time, int court, const Booker& booker, int delay,
-              int playLength, const QString& actionTime)
+              int playLength, LengthRemark lengthRemark, const QString& actionTime)
 {
     const int master = GetSharedMaster(court);
     std::optional<SlotRow> masterRow;
@@ -195,19 +195,20 @@ void bookSlot(Connection& db, const QString& date, const QString& time, int cour
         masterSpan = countIntoMaster(db, masterRow, master, court, date, time, delay, playLength, booker.person);
         remarks.push_back({master, "book", " partially booked field " + QString::number(master)});
     }
-    // A start after the hour or a length other than the hour, as the Book action's questions give
-    // them, is told in every court's history as the slot menu's delay and duration tell theirs.
-    const auto timing = [&](const QString& job, int value, int masterValue) {
-        remarks.push_back({court, job, MinutesRemark(value)});
+    // A start after the hour or a length other than the hour, as the questions of the Book action or
+    // the paste give them, is told in every court's history as the delay and the length of that
+    // command tell theirs.
+    const auto timing = [&](const QString& job, LengthRemark told, int value, int masterValue) {
+        remarks.push_back({court, job, told(value)});
         for (int shared : dependents)
-            remarks.push_back({shared, job, MinutesRemark(value)});
+            remarks.push_back({shared, job, told(value)});
         if (masterSpan)
-            remarks.push_back({master, job, MinutesRemark(masterValue)});
+            remarks.push_back({master, job, told(masterValue)});
     };
     if (delay != 0)
-        timing("delay slot", delay, masterSpan ? masterSpan->start : 0);
+        timing("delay slot", MinutesRemark, delay, masterSpan ? masterSpan->start : 0);
     if (playLength != 60)
-        timing("shorten slot", playLength, masterSpan ? masterSpan->end - masterSpan->start : 0);
+        timing("shorten slot", lengthRemark, playLength, masterSpan ? masterSpan->end - masterSpan->start : 0);
     WriteRemarks(db, date, time, remarks, actionTime);
 }
 
@@ -290,7 +291,8 @@ using Refusals = std::vector<std::optional<SlotRefusal>>;
 // Books the hours as BookSlots says. Gives the refusal of each hour, none when the change as a whole
 // was refused (and told) or never began.
 std::optional<Refusals> bookHours(SlotGrid& grid, const std::vector<SlotToBook>& hours, const Booker& booker,
-                                  const QString& court, CutEntry cut, const ClashRefusal& clash)
+                                  const QString& court, CutEntry cut, LengthRemark lengthRemark,
+                                  const ClashRefusal& clash)
 {
     const std::optional<int> c = ChosenCourt(court);
     if (!c || hours.empty())
@@ -329,7 +331,8 @@ std::optional<Refusals> bookHours(SlotGrid& grid, const std::vector<SlotToBook>&
                         reason = clashReason(rows, row, slot);
                     if (!reason.isEmpty())
                         throw clash(slot, reason);
-                    bookSlot(db, slot.date, slot.time, *c, booker, slot.delay, slot.playLength, actionTime);
+                    bookSlot(db, slot.date, slot.time, *c, booker, slot.delay, slot.playLength, lengthRemark,
+                             actionTime);
                     // The cut waiting-list entry goes with the first hour booked, when this is its
                     // customer; a booker read from an entry that another station booked or cleared since
                     // the cut is not booked a second time.
@@ -376,11 +379,11 @@ std::optional<Refusals> bookHours(SlotGrid& grid, const std::vector<SlotToBook>&
 } // namespace
 
 std::vector<bool> BookSlots(SlotGrid& grid, const std::vector<SlotToBook>& hours, const Booker& booker,
-                            const QString& court, CutEntry cut)
+                            const QString& court, CutEntry cut, LengthRemark lengthRemark)
 {
     // An hour of the grid's own date was judged on the grid as it was shown, which is out of date by now.
-    const std::optional<Refusals> refusals =
-        bookHours(grid, hours, booker, court, cut, [&grid](const SlotToBook& slot, const QString& reason) {
+    const std::optional<Refusals> refusals = bookHours(
+        grid, hours, booker, court, cut, lengthRemark, [&grid](const SlotToBook& slot, const QString& reason) {
             if (slot.date == grid.GridDate())
                 return SlotRefusal{slot.time + " was not booked: " + reason + ". Please look at the grid again."};
             return SlotRefusal{slot.time + " on " + slot.date + " was not booked: " + reason + "."};
@@ -392,7 +395,7 @@ std::vector<bool> BookBlock(SlotGrid& grid, const std::vector<SlotToBook>& hours
                             const QString& court, CutEntry cut)
 {
     const std::optional<Refusals> refusals =
-        bookHours(grid, hours, booker, court, cut, [](const SlotToBook&, const QString& reason) {
+        bookHours(grid, hours, booker, court, cut, MinutesRemark, [](const SlotToBook&, const QString& reason) {
             return SlotRefusal{reason.left(1).toUpper() + reason.mid(1) + "."};
         });
     std::vector<bool> booked(hours.size());

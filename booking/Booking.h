@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SlotAudit.h"
 #include "SlotChange.h"
 
 #include <QString>
@@ -52,6 +53,10 @@ enum class CutEntry {
     TakenWithBooker,
 };
 
+// How the history tells the length of a booked hour that is not the whole hour: as the Book action
+// shortens it (" for 50 minutes ", MinutesRemark), or as a paste sets its play time (" to 50 minutes").
+using LengthRemark = QString (*)(int minutes);
+
 // Books the hours on court for booker, with their audit rows and the rows of the courts that share
 // space, in one transaction that holds the court and decides on its slots as they are inside it. An
 // hour that cannot be booked (past, taken, or meeting a slot before or after it as the court stands
@@ -62,7 +67,7 @@ enum class CutEntry {
 // booker when this station books again is refused as possibly its own doing, not as taken elsewhere,
 // until the first booking of one of its hours finds out from its audit row whether it was written.
 std::vector<bool> BookSlots(SlotGrid& grid, const std::vector<SlotToBook>& hours, const Booker& booker,
-                            const QString& court, CutEntry cut);
+                            const QString& court, CutEntry cut, LengthRemark lengthRemark = MinutesRemark);
 
 // Books the hours at times of one date, all with the same start minute and length, as above;
 // fromWaitList: the booker was read from the cut waiting-list entry.

@@ -21,6 +21,8 @@ void WriteRemarks(Connection& db, const QString& date, const QString& time, cons
 
 // The audit text of a start minute or a play length: " for <n> minutes ".
 QString MinutesRemark(int minutes);
+// The audit text of a play length set on the slot's own: " to <n> minutes".
+QString PlayTimeRemark(int minutes);
 
 // The markers the booking operations store in place of a booker name on courts that share space.
 inline const QString SharedBookingMark = QStringLiteral("Shared Booking");

@@ -193,13 +193,14 @@ QString SlotWhere(const QString& date, const QString& time, int court)
 
 std::optional<SlotRow> LockSlotRow(Connection& db, const QString& date, const QString& time, int court)
 {
-    Recordset rs = db.Query("SELECT b_bookername, b_delaytime, b_playlength, b_shared, b_paid, b_invoice "
-                            "FROM tbl_booking" + SlotWhere(date, time, court) + " FOR UPDATE");
+    Recordset rs = db.Query("SELECT b_bookername, b_delaytime, b_playlength, b_shared, b_paid, b_invoice, "
+                            "b_specialrate FROM tbl_booking" + SlotWhere(date, time, court) + " FOR UPDATE");
     if (rs.EOF_())
         return std::nullopt;
     return SlotRow{rs["b_bookername"].Value(), static_cast<int>(rs["b_delaytime"].Integer()),
                    PlayLengthMinutes(rs["b_playlength"].Value()), static_cast<int>(rs["b_shared"].Integer()),
-                   Money::Parse(rs["b_paid"].Value()), static_cast<int>(rs["b_invoice"].Integer())};
+                   Money::Parse(rs["b_paid"].Value()), static_cast<int>(rs["b_invoice"].Integer()),
+                   rs["b_specialrate"].Value()};
 }
 
 SlotSpan DependentsSpan(Connection& db, int master, int court, const QString& date, const QString& time, int start,

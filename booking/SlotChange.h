@@ -37,6 +37,11 @@ struct SlotRefusal {
 // The refusal of a command on a slot that holds another booking by now than the grid showed.
 SlotRefusal ChangedSinceShown(const QString& holder);
 
+// Thrown inside a change that finds the rows it would write holding what it would write already, as a
+// press repeated after the reply to its commit was lost finds its own change: the change is undone and
+// nothing is said, so that it writes nothing, no second audit row either.
+inline SlotRefusal NothingToChange() { return {}; }
+
 // Takes court's turn on dates, as the first statement of a change: locks the lock rows of court, its
 // master and its dependents on each of the business dates, and holds their dateless rows shared, which
 // a station of the version before the turns by date writes for any date of the court. Where a dateless
@@ -76,6 +81,7 @@ struct SlotRow {
     int shared = 0;
     Money paid;
     int invoice = 0;
+    QString rateClass;
 };
 std::optional<SlotRow> LockSlotRow(Connection& db, const QString& date, const QString& time, int court);
 

@@ -97,14 +97,33 @@ std::optional<QString> clashOfChange(const BookRows& court, int row, const SlotR
                          : "The slot cannot run longer: the slot after it starts before it would end.";
 }
 
+// Whether every row that the change of the slot's timing writes holds its new timing already: the
+// slot's own, each dependent court's that has a row, and the master's span, where one is stretched.
+bool holdsTimingAlready(Connection& db, const Slot& slot, const TimingChange& timing, const SlotRow& own, int delay,
+                        int length, const std::optional<SlotRow>& masterRow, const std::optional<SlotSpan>& masterSpan)
+{
+    const auto holds = [&](const SlotRow& row) {
+        return timing.movesStart ? row.delay == delay : row.playLength == length;
+    };
+    if (!holds(own))
+        return false;
+    if (timing.ownCourtOnly)
+        return true;
+    for (int shared : DependentCourts(slot.court))
+        if (const std::optional<SlotRow> row = LockSlotRow(db, slot.date, slot.time, shared); row && !holds(*row))
+            return false;
+    return !masterSpan ||
+           (masterRow->delay == masterSpan->start && masterRow->playLength == masterSpan->end - masterSpan->start);
+}
+
 // Changes the timing of the slot of a grid row in one transaction: its own row, the rows of its
 // dependent courts, and its master's "Partially Shared" row, which keeps covering every dependent
 // booking from the earliest start to the latest end (a master's own booking is left alone; a master
 // with no row at that hour gets only its audit row). Everything is decided on the rows as they are
 // now, read while the change holds the court: a slot that holds another booking than shownName, or
-// whose new timing would meet another slot, is refused. The grid is redrawn afterwards. Tells whether
-// the user was asked (or verification is off), so that the rows after it in one command rely on
-// that answer.
+// whose new timing would meet another slot, is refused, and a change that would leave every row as it
+// is writes nothing, no audit row either. The grid is redrawn afterwards. Tells whether the user was
+// asked (or verification is off), so that the rows after it in one command rely on that answer.
 bool changeTiming(SlotGrid& grid, int row, const QString& shownName, bool requireAuthorization,
                   const TimingChange& timing)
 {
@@ -127,11 +146,8 @@ bool changeTiming(SlotGrid& grid, int row, const QString& shownName, bool requir
         const std::optional<SlotRow> masterRow =
             master != -1 ? LockSlotRow(db, slot.date, slot.time, master) : std::nullopt;
         const std::optional<SlotRow> own = LockSlotRow(db, slot.date, slot.time, slot.court);
-        if (!own) {
-            if (!shownName.isEmpty())
-                throw ChangedSinceShown({});
-            return;
-        }
+        if (!own)
+            throw shownName.isEmpty() ? NothingToChange() : ChangedSinceShown({});
         if (const auto refusal = SharedRowRefusal(own->bookerName, timing.verb))
             throw SlotRefusal{*refusal};
         if (own->bookerName != shownName)
@@ -142,6 +158,12 @@ bool changeTiming(SlotGrid& grid, int row, const QString& shownName, bool requir
         const auto [delay, length] = timing.change(rows, *own);
         if (const auto clash = clashOfChange(rows, row, *own, delay, length, timing))
             throw SlotRefusal{*clash, timing.conflict ? Msg::OKOnly : Msg::Critical};
+        std::optional<SlotSpan> masterSpan;
+        if (masterRow && HoldsMark(masterRow->bookerName, PartiallySharedMark))
+            masterSpan = DependentsSpan(db, master, slot.court, slot.date, slot.time, delay, length);
+        // A press repeated after the reply to its commit was lost finds its own change written.
+        if (holdsTimingAlready(db, slot, timing, *own, delay, length, masterRow, masterSpan))
+            throw NothingToChange();
 
         db.Execute("UPDATE tbl_booking SET " + set(delay, length) + slot.Where(slot.court));
         WriteRemark(db, slot.date, slot.time, slot.court, timing.job, remark(delay, length), actionTime);
@@ -151,12 +173,11 @@ bool changeTiming(SlotGrid& grid, int row, const QString& shownName, bool requir
             db.Execute("UPDATE tbl_booking SET " + set(delay, length) + slot.Where(shared));
             WriteRemark(db, slot.date, slot.time, shared, timing.job, remark(delay, length), actionTime);
         }
-        if (masterRow && HoldsMark(masterRow->bookerName, PartiallySharedMark)) {
-            const SlotSpan span = DependentsSpan(db, master, slot.court, slot.date, slot.time, delay, length);
-            db.Execute("UPDATE tbl_booking SET b_delaytime=" + QString::number(span.start) +
-                       ", b_playlength=" + QString::number(span.end - span.start) + slot.Where(master));
-            WriteRemark(db, slot.date, slot.time, master, timing.job, remark(span.start, span.end - span.start),
-                        actionTime);
+        if (masterSpan) {
+            const int span = masterSpan->end - masterSpan->start;
+            db.Execute("UPDATE tbl_booking SET b_delaytime=" + QString::number(masterSpan->start) +
+                       ", b_playlength=" + QString::number(span) + slot.Where(master));
+            WriteRemark(db, slot.date, slot.time, master, timing.job, remark(masterSpan->start, span), actionTime);
         } else if (master != -1 && !masterRow) {
             // A master without a row of its own at that hour has nothing to change, but its history still
             // tells that the change of its shared space reached it.
@@ -229,7 +250,7 @@ void SetPlayTime(SlotGrid& grid, int row, int playTime, bool requireAuthorizatio
 {
     TimingChange timing{"shorten slot", "You cannot book previous entry!", "set", false,
                         [&](const BookRows&, const SlotRow& own) { return std::pair{own.delay, playTime}; }};
-    timing.remark = [](int length) { return " to " + QString::number(length) + " minutes"; };
+    timing.remark = PlayTimeRemark;
     timing.onFreeRow = "You cannot set empty!";
     timing.ownCourtOnly = true;
     changeTiming(grid, row, grid.NameCell(row), requireAuthorization, timing);

@@ -11,7 +11,8 @@ class SlotGrid;
 // Changes of booked slots made from the grid. Each refuses what it must with a message, keeps the
 // courts that share space in step and writes its audit rows in one transaction, deciding on the rows
 // as they are inside it, and redraws the grid: a slot that holds another booking by now than the grid
-// showed is refused, and so is a new start or length that would meet another slot of the court.
+// showed is refused, and so is a new start or length that would meet another slot of the court; one
+// that finds the rows holding the new start or length already writes nothing, no audit row either.
 // Database failures throw, with nothing written; a commit whose reply was lost is found out and told
 // (RunSlotChange).
 

@@ -32,6 +32,8 @@ void PlayerCountChange::Write(const QString& date, const QString& time, int cour
         if (rs["b_bookername"].Value() != shownName)
             throw ChangedSinceShown(rs["b_bookername"].Value());
         const QString previous = rs["b_person"].Value();
+        if (previous == QString::number(players))
+            throw NothingToChange();
         db.Execute("UPDATE tbl_booking SET b_person=" + QString::number(players) + SlotWhere(date, time, court));
         WriteRemark(db, date, time, court, "change",
                     " number of person playing from " + previous + " to " + QString::number(players), actionTime);

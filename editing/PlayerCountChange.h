@@ -13,7 +13,8 @@ public:
 
     // Sets the players of the slot at time of date on court to players, with its "change" audit row,
     // in one transaction. A slot cancelled meanwhile, or holding another booking by now than shownName,
-    // is refused with nothing written.
+    // is refused with nothing written; a slot that has that number already is left as it is, with no
+    // audit row.
     static void Write(const QString& date, const QString& time, int court, const QString& shownName, int players,
                       const QString& actionTime);
 };

@@ -112,7 +112,7 @@ void SlotClipboard::Paste(SlotGrid& grid)
         return;
     if (verified(grid))
         BookSlots(grid, hours, *booker, grid.CourtText(),
-                  PasteFromWaitList ? CutEntry::TakenWithBooker : CutEntry::Untouched);
+                  PasteFromWaitList ? CutEntry::TakenWithBooker : CutEntry::Untouched, PlayTimeRemark);
     grid.RefreshView();
 }
 

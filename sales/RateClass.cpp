@@ -53,6 +53,8 @@ bool SetMembershipStatus(const QString& date, const QString& time, int court, co
             throw SlotRefusal{"You cannot set empty slot"};
         if (own->paid > Money())
             throw SlotRefusal{"The slot already paid"};
+        if (own->rateClass == rateClass)
+            throw NothingToChange();
         db.Execute("UPDATE tbl_booking SET b_specialrate='" + SqlQuote(rateClass) + "'" + SlotWhere(date, time, court));
         WriteRemark(db, date, time, gridCourt, "change rate",
                     " set " + word + " rate for " + own->bookerName + " " + shownTelephone, actionTime);

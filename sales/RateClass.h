@@ -19,7 +19,8 @@ QString RateClassWord(const QString& rateClass);
 // shownName and shownTelephone are the booker and telephone the grid showed (the audit row names
 // them), gridCourt the court the audit row is filed under, actionTime the clock caption. A slot that
 // holds another booker by now, holds no booking of its own or was paid meanwhile is refused with a
-// message, and nothing is written; tells whether the change was made. Database failures throw.
+// message, and nothing is written; a slot that has the class already is left as it is, with no audit
+// row. Tells whether the change was made. Database failures throw.
 bool SetMembershipStatus(const QString& date, const QString& time, int court, const QString& shownName,
                          const QString& shownTelephone, const QString& rateClass, int gridCourt,
                          const QString& actionTime);

@@ -174,9 +174,10 @@ bool frm_PrintReceipt::PrintForm(QPrinter& printer) const
         p.setFont(font("Verdana", 170));
         text(p, QRect(3675, 660, 4900, 1250), Qt::AlignLeft | Qt::AlignTop, c.address.join('\n'));
 
-        p.setFont(font("Verdana", 170, true));
-        text(p, QRect(8500, 300, 2600, 260), Qt::AlignRight, "TOTAL AMOUNT");
+        // The total's label stands only where its amount does: on the last page.
         if (page == pages - 1) {
+            p.setFont(font("Verdana", 170, true));
+            text(p, QRect(8500, 300, 2600, 260), Qt::AlignRight, "TOTAL AMOUNT");
             p.setFont(font("MS Sans Serif", 300, true));
             text(p, QRect(8000, 580, 3100, 380), Qt::AlignRight, c.amount);
         }

@@ -364,6 +364,7 @@ TEST_F(Booking, DelayingADependentStretchesItsMaster)
     TestGrid grid(Day, 2);
     grid.RefreshView();
     DelayGameTime(grid, grid.RowOf("15:00"), 15, false);
+    DelayGameTime(grid, grid.RowOf("15:00"), 15, false);
     EXPECT_EQ(row(2, "15:00", "b_delaytime, b_playlength"), "15|60");
     EXPECT_EQ(row(0, "15:00", "b_delaytime, b_playlength, b_shared"), "0|75|2");
     EXPECT_EQ(remarks("m_job='delay slot'"),

@@ -4,6 +4,7 @@
 #include "TimingCommands.h"
 
 #include "PlayerCount.h"
+#include "RateClass.h"
 #include "SlotChanges.h"
 
 #include "CountingPrompter.h"
@@ -54,6 +55,7 @@ TEST_F(SlotEditing, TimingCommandsOnASingleCourtAndOnACourtWithDependents)
     Db::Execute("DELETE FROM tbl_remark");
     TestGrid master = gridAt(0, "17:00");
     TimingCommands::SetDuration(master, 45);
+    TimingCommands::StartAtBeginning(master);
     TimingCommands::StartAtBeginning(master);
     EXPECT_EQ(count("tbl_booking WHERE b_datetime='2026-12-08 17:00:00' AND b_delaytime=0 AND b_playlength=45"), 3);
     EXPECT_EQ(changes(), QStringList({"0 shorten slot: for 45 minutes  by counter",
@@ -177,6 +179,27 @@ TEST_F(SlotEditing, AChangeWhoseCommitWasLostIsFoundOutAndNeverDoneTwice)
     EXPECT_TRUE(doBooking(grid, Day, "23:00", "", "", "Cleo", "3", "", false, 0, 60, 0));
     EXPECT_FALSE(doBooking(grid, Day, "23:00", "", "", "Cleo", "3", "", false, 0, 60, 0));
     EXPECT_EQ(prompter.prompts(), QStringList({unknown, "The field already being booked"}));
+    // A change to a value pressed again finds it written: one audit row, and nothing said; a new value is new.
+    prompter.clear();
+    Db::Execute("DELETE FROM tbl_remark");
+    grid.Select({"15:00"});
+    for (const std::function<void()>& press : std::vector<std::function<void()>>{
+             [&] { doDelay(grid, 15); }, [&] { TimingCommands::ClearExtraTime(grid); },
+             [&] { SetSlotRateClass(grid, MemberClass); },
+             [&] { PlayerCountChange::Write(Day, "15:00", 3, "Anna", 4, grid.ActionTime()); },
+             [&] { doDelay(grid, 0); }}) {
+        proxy.LoseNext(DatabaseProxy::Loss::CommitReply, true);
+        Guarded("changing the slot", press);
+        proxy.SetRefusing(false);
+        Guarded("changing the slot", press);
+    }
+    EXPECT_EQ(row(3, "15:00", "b_delaytime, b_playlength, b_specialrate, b_person"), "0|60|member|4");
+    EXPECT_EQ(changes(), QStringList({"3 delay slot: for 15 minutes  by counter",
+                                      "3 extra time: for 60 minutes  by counter",
+                                      "3 change rate: set member rate for Anna 555-0101 by counter",
+                                      "3 change: number of person playing from 0 to 4 by counter",
+                                      "3 delay slot: for 0 minutes  by counter"}));
+    EXPECT_EQ(prompter.prompts(), QStringList(5, unknown));
 }
 
 TEST_F(SlotEditing, ADelayOverSeveralRowsAsksAgainAfterARowRefusedBeforeTheQuestion)

@@ -160,6 +160,7 @@ TEST_F(SlotMenuTest, PasteAsksEachFreeRowItsOwnQuestionsInOrderAndTimesOnlyWhatI
     EXPECT_EQ(row(3, "18:00", "b_bookername, b_delaytime, b_playlength"), "Copied|10|60");
     EXPECT_EQ(row(3, "19:00", "b_bookername, b_delaytime, b_playlength"), "Copied|10|50")
         << "it starts as late as the pasted slot before it and ends when the next one starts";
+    EXPECT_EQ(count("tbl_remark WHERE m_job='shorten slot' AND m_remark=' to 50 minutes'"), 1);
     EXPECT_EQ(row(3, "20:00", "b_bookername, b_delaytime, b_playlength"), "Other|0|60");
     EXPECT_EQ(prompter.unexpected(), 0);
 

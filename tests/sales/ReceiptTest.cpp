@@ -53,16 +53,17 @@ TEST_F(Receipt, AReceiptPrintsTheCentreItsNumberLinesAndTotal)
 
 TEST_F(Receipt, MoreThanElevenLinesGoOnANextPageWithTheTotalOnTheLast)
 {
-    journal(15);
+    journal(12);
     const QString pdf = print(AssignReceiptNumber("5"));
     ASSERT_EQ(PdfPages(pdf), 2);
     const QString first = squeezed(PdfText(pdf, 1));
     const QString second = squeezed(PdfText(pdf, 2));
     EXPECT_TRUE(first.contains("11 Line 11")) << first.toStdString();
     EXPECT_FALSE(first.contains("Line 12"));
-    EXPECT_FALSE(first.contains("$ 56.25"));
-    EXPECT_TRUE(second.contains("15 Line 15")) << second.toStdString();
-    EXPECT_TRUE(second.contains("$ 56.25"));
+    EXPECT_FALSE(first.contains("$ 45.00"));
+    EXPECT_FALSE(first.contains("TOTAL AMOUNT")) << "a label without its amount";
+    EXPECT_TRUE(second.contains("12 Line 12")) << second.toStdString();
+    EXPECT_TRUE(second.contains("TOTAL AMOUNT") && second.contains("$ 45.00")) << second.toStdString();
     EXPECT_TRUE(second.contains("NO A 0007"));
 }
 
