@@ -94,7 +94,10 @@ Connected ConnectToDisplay(const std::string& display, std::chrono::milliseconds
       if (waits[1].revents & POLLIN) {
         eventfd_t count = 0;
         eventfd_read(wake, &count);
-        if (calledOff()) return Connected::kCalledOff;
+        if (calledOff()) {
+          eventfd_write(wake, 1);
+          return Connected::kCalledOff;
+        }
       }
       back = waits[0].revents & POLLIN;
     }

@@ -19,9 +19,10 @@ enum class Connected {
 };
 
 // Connects to the display named so (as DISPLAY names one), waiting at most `within`; the connection made
-// is the caller's. Each time wake turns readable it is read and calledOff asked whether to give up. A
-// helper whose display does not answer is left waiting, and is the only one that display gets: later
-// connections to it wait for that helper's answer before they make their own.
+// is the caller's. Each time the event counter wake turns readable it is read and calledOff asked whether
+// to give up; giving up leaves wake readable again, for its owner to see. A helper whose display does not
+// answer is left waiting, and is the only one that display gets: later connections to it wait for that
+// helper's answer before they make their own.
 Connected ConnectToDisplay(const std::string& display, std::chrono::milliseconds within, int wake,
                            const std::function<bool()>& calledOff, xcb_connection_t*& connection);
 

@@ -271,9 +271,10 @@ TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
 }
 
 // A display that takes the connection and then says nothing (one over a network that is gone) is told
-// within seconds, costs one connection however many cameras wait for it, and holds up no later start: the
-// camera's next start into a window of a display that answers shows the picture there. A restart keeps the
-// display its window came with, and leaves alone the window of that number on the display set since.
+// within seconds, costs one connection however many cameras wait for it, and holds up no later start: a
+// camera's next start into a window of a display that answers, while it waits, shows the picture there. A
+// restart keeps the display its window came with, and leaves alone the window of that number on the
+// display set since.
 TEST_F(PreviewTest, ADisplayThatNeverAnswersIsToldAndARestartKeepsItsWindowsDisplay) {
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
@@ -287,22 +288,20 @@ TEST_F(PreviewTest, ADisplayThatNeverAnswersIsToldAndARestartKeepsItsWindowsDisp
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(StartRecording(0, (folder_ / "silent.wmv").string(), CORVANE_PROFILE, owner), 1);
   ASSERT_EQ(StartRecording(1, (folder_ / "silent too.wmv").string(), CORVANE_PROFILE, other), 1);
-  std::vector<std::string> told = {NextShownError().value_or(""), NextShownError().value_or("")};
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
-  std::sort(told.begin(), told.end());
-  const std::string silence = " shows no preview: the display \"" + silent + "\" does not answer";
-  EXPECT_EQ(told, (std::vector<std::string>{"Error 80070578: Camera 0" + silence, "Error 80070578: Camera 1" + silence}));
-  int connections = 0;
-  for (int taken; (taken = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections) close(taken);
-  EXPECT_EQ(connections, 1);
-  close(listener);
-
-  // Raised over camera 1's, as the picture is read from the screen.
+  // Camera 0's next start, while both wait; raised over camera 1's window, as the picture is read from the
+  // screen.
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(display_, static_cast<xcb_window_t>(owner), XCB_CONFIG_WINDOW_STACK_MODE, &above);
   corvane_.fnSetDisplay(server_.Name().c_str());
   ASSERT_EQ(StartRecording(0, (folder_ / "shown.wmv").string(), CORVANE_PROFILE, owner), 1);
   FirstPicture(owner);
+  EXPECT_EQ(NextShownError(), "Error 80070578: Camera 1 shows no preview: the display \"" + silent + "\" does not answer");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+  int connections = 0;
+  for (int taken; (taken = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections) close(taken);
+  EXPECT_EQ(connections, 1);
+  close(listener);
+
   XServer second;
   xcb_connection_t* elsewhere = xcb_connect(second.Name().c_str(), nullptr);
   ASSERT_FALSE(second.Name().empty() || xcb_connection_has_error(elsewhere));
@@ -321,7 +320,7 @@ TEST_F(PreviewTest, ADisplayThatNeverAnswersIsToldAndARestartKeepsItsWindowsDisp
   std::swap(display_, elsewhere);
   EXPECT_FALSE(IsPicture(Bars(twin)));
   std::swap(display_, elsewhere);
-  EXPECT_EQ(ShownErrors().size(), 2u);
+  EXPECT_EQ(ShownErrors().size(), 1u);
   xcb_disconnect(elsewhere);
 }
 
