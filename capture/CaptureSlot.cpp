@@ -144,14 +144,17 @@ bool CCaptureSlot::Start(int cameraIndex, std::uintptr_t ownerWindow, const std:
   return true;
 }
 
-bool CCaptureSlot::Restart(const std::string& display) {
+// A window's handle names it only together with its display: a display set since is another's.
+bool CCaptureSlot::Restart() {
   int cameraIndex = 0;
   std::uintptr_t ownerWindow = 0;
+  std::string display;
   {
     std::lock_guard life(lifeLock_);
     if (!graph_ || !recording_) return false;
     cameraIndex = builtFor_.cameraIndex;
     ownerWindow = builtFor_.ownerWindow;
+    display = builtFor_.display;
   }
   return Start(cameraIndex, ownerWindow, display);
 }
@@ -468,20 +471,24 @@ GstElement* CCaptureSlot::BuildPreviewBranch() {
   }
   if (!window) return Link({timeStamp, renderer}) ? queue : nullptr;
   // The sink keeps the newest frame for the drawer, as it comes, and holds nothing up: no frame waits
-  // for its time, for a full queue, or at the end for the drawer.
-  g_object_set(renderer, "sync", FALSE, "drop", TRUE, "max-buffers", 1u, "wait-on-eos", FALSE, "enable-last-sample",
-               FALSE, nullptr);
+  // for its time, for a full queue, or at the end for the drawer, and the graph runs without waiting for
+  // a first frame to reach it, as the drawer lets none through before it has a window to draw in.
+  g_object_set(renderer, "sync", FALSE, "async", FALSE, "drop", TRUE, "max-buffers", 1u, "wait-on-eos", FALSE,
+               "enable-last-sample", FALSE, nullptr);
   // A full screen or another window changes the size on the running graph; frames already scaled to the
   // old size still pass. Scaled before they are converted to the window's pixels: fewer to convert.
+  GstElement* scaler = Add(graph_, "videoscale");
   GstElement* scale = AddCaps(graph_, "video/x-raw");
   if (scale) gst_util_set_object_arg(G_OBJECT(scale), "caps-change-mode", "delayed");
-  if (!Link({timeStamp, Add(graph_, "videoscale"), Add(graph_, "videoconvert"), scale, renderer})) {
+  if (!Link({timeStamp, scaler, Add(graph_, "videoconvert"), scale, renderer})) {
     ShowError("Error %x: Cannot connect the preview renderer", kFail);
     return nullptr;
   }
-  drawer_ = PreviewDrawer::Start(renderer, scale, [this, graph = graphSerial_](std::uintptr_t lost, const std::string& why) {
-    worker_.PostAt(Worker::Clock::now(), this, [this, graph, lost, why] { PreviewLost(graph, lost, why); });
-  });
+  drawer_ = PreviewDrawer::Start(scaler, scale, renderer,
+                                 [this, graph = graphSerial_](std::uintptr_t lost, const std::string& why) {
+                                   worker_.PostAt(Worker::Clock::now(), this,
+                                                  [this, graph, lost, why] { PreviewLost(graph, lost, why); });
+                                 });
   Show(builtFor_.ownerWindow);
   return queue;
 }
@@ -540,7 +547,6 @@ void CCaptureSlot::TearDown() {
     if (!writing.empty()) Finish(writing);
     gst_element_set_state(graph_, GST_STATE_NULL);
     // Once the sink hands it no more frames.
-    if (drawer_) drawer_->Stop();
     drawer_.reset();
     std::unique_ptr<VideoFile> last;
     {

@@ -43,10 +43,10 @@ class CCaptureSlot {
   // background once they have been recorded. The camera and its preview run on for a moment, for a start
   // that carries on into a new file.
   void Stop();
-  // The current file ends and the camera records on into the video name set last, its preview on that
-  // X display, as a stop and a start would; false when the camera does not record or the new file cannot
-  // be had (it then records on into the current one).
-  bool Restart(const std::string& display);
+  // The current file ends and the camera records on into the video name set last, as a stop and a start
+  // into its window would, the window on the display it came with; false when the camera does not record
+  // or the new file cannot be had (it then records on into the current one).
+  bool Restart();
 
   // The preview over the whole screen, scaled to fill it, and back into the owner's window at its size.
   // A camera that does not record, or that draws into no window (none given, or its window gone), stays
@@ -112,7 +112,7 @@ class CCaptureSlot {
   std::mutex lifeLock_;
   GstElement* graph_ = nullptr;
   std::shared_ptr<VideoFile::TimeBase> timeBase_;
-  std::shared_ptr<PreviewDrawer> drawer_;  // while the graph previews into windows; ends before the graph
+  std::unique_ptr<PreviewDrawer> drawer_;  // while the graph previews into windows; ends before the graph
   bool fullScreen_ = false;
   bool previewLost_ = false;  // the owner's window is gone: the preview is drawn into no window of the host
   Needs builtFor_{};

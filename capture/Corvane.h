@@ -31,19 +31,25 @@ CORVANE_API int fnSetWMProfile(int camera, const char* path);
 // The X display the host's windows are on, named as DISPLAY names one (":1", "host:0.0"): the previews
 // of the starts that follow are drawn there. Null or empty: the display that DISPLAY names when a start
 // reads it, as before the first call. A host that opened its display by another name than DISPLAY's (a
-// Qt program started with "-display :1") names it here. Answers 1.
+// Qt program started with "-display :1") names it here. A restart (fnDoStopRestartVideoCapture) keeps the
+// display its window came with. Answers 1.
 CORVANE_API int fnSetDisplay(const char* display);
 
 // window: the X11 window that hosts the preview, 0 for none. It must be a window of the display set by
 // fnSetDisplay (DISPLAY's until one is set): a handle names a window only together with its display. The
 // library draws the preview into it itself, scaled to the window's client area as the library finds it
 // just after the start, through an X connection of its own (with shared memory where the display is on
-// this machine), which a thread of the library makes and alone uses: no export waits for the X server,
-// also while the server answers nothing. It sets no X error handler, touches nothing of the host's own
-// (its X error handler, its display connection) and changes no other library, so every X error the host
-// makes reaches the host's handler, whenever it was set, and no error of the preview does. A window larger
-// than its screen shows the picture no larger than the screen, in its top left corner: no larger frames
-// are made.
+// this machine), which threads of the library make and alone use: no export waits for the X server, also
+// while the server answers nothing. It sets no X error handler, touches nothing of the host's own (its X
+// error handler, its display connection) and changes no other library, so every X error the host makes
+// reaches the host's handler, whenever it was set, and no error of the preview does. A window larger than
+// its screen shows the picture no larger than the screen, in its top left corner: no larger frames are
+// made.
+// What a preview costs: its frames are made at its window's size so bounded (its screen's while it is full
+// screen), of up to 4 bytes a pixel, and up to five of them are held at once (six where its colours go
+// through a colour map), one in memory shared with the X server where the display is on this machine:
+// about 40 MB for a full screen of 1920x1080, 1.3 GB for one of 8192x8192. A preview that has ended costs
+// no more than none: no frame is scaled for it, as none is after a stop.
 // Nothing that happens to a preview stops its camera's recording: its window destroyed, resized or
 // exchanged for another by a start, full screen and back, the X server stopped or gone. The end of a
 // preview is told once for its window, when the library meets it: a window destroyed while the camera
@@ -51,14 +57,20 @@ CORVANE_API int fnSetDisplay(const char* display);
 // start into another window, leaves before the library meets its end goes untold), the X server's end (the
 // same text), a start or a full screen into a window that the display does not have, gone or a window of
 // another display ("... shows no preview: the display ":1" has no window 0x400005 to draw in"), a display
-// that cannot be opened ("... the display ":1" cannot be opened"), and none named, by fnSetDisplay nor by
-// DISPLAY ("... no X display is set"). Colours are drawn as the window's pixels hold them: in the pixels
-// themselves (of 8 bits or more), or through a colour map for each colour, where the library allocates the
-// levels the map lacks, shared and read only as any program allocates colours, and holds them until the
-// camera ends or its preview moves to another display. A window of one colour map for all colours takes
-// no preview ("... shows no preview: its window's colours cannot be drawn"), nor one whose maps have no
-// room for the levels ("... its window's colour map holds too few of the picture's colours"); a full
-// screen whose colours cannot be drawn leaves the preview in its window.
+// that cannot be opened ("... the display ":1" cannot be opened"), one that takes the connection but has
+// not answered it within 5 s, such as a display over a network that is gone ("... the display "host:0" does
+// not answer"), and none named, by fnSetDisplay nor by DISPLAY ("... no X display is set"). The connection
+// to a display that does not answer is left waiting, and until it is answered the library makes no other to
+// that display: a later preview there waits (again at most 5 s) for that answer. Colours are drawn as the
+// window's pixels hold them: in the pixels themselves (of 8 bits or more), or through a colour map for each
+// colour, where the library allocates the levels the map lacks, shared and read only as any program
+// allocates colours, and holds them until the camera ends or its preview moves to another display. It asks
+// for as many levels of each colour as the map has entries for it, which takes every cell still free: while
+// it holds them, other programs on that display can allocate only colours the map holds already (on a
+// screen of 16 or 8 bits hardly any of their own). A window of one colour map for all colours takes no
+// preview ("... shows no preview: its window's colours cannot be drawn"), nor one whose maps have no room
+// for the levels ("... its window's colour map holds too few of the picture's colours"); a full screen
+// whose colours cannot be drawn leaves the preview in its window.
 // The camera records on; its next start into another window shows the preview there.
 // A camera index with no camera behind it (one unplugged since fnGetDevicesNum counted it) is refused with
 // 0 and told ("Error 8007048f: Cannot start camera n: it is not attached (cameras found: m)").
@@ -106,12 +118,12 @@ CORVANE_API int fnSetDisplay(const char* display);
 CORVANE_API int fnDoStartVideoCapture(int camera, std::uintptr_t window);
 // Returns at once: the file ends with the frames taken before the stop and is finalised in the background
 // within a moment (a machine that is behind records until the camera ends); files still open when the
-// library unloads (the host ends) are finalised then. The camera and its preview run on for a second, for
-// a start that carries on into a new file, and then end.
+// library unloads (the host ends) are finalised then. The camera runs on for a second, for a start that
+// carries on into a new file, and then ends; its preview ends at the stop.
 CORVANE_API int fnDoStopVideoCapture(int camera);
-// Cuts the current file and records on into the video name set last, as a stop and start would; 0 when
-// the camera was not recording or the new file cannot be made (the camera then records on into its
-// current file).
+// Cuts the current file and records on into the video name set last, as a stop and a start into the same
+// window would, the preview staying on that window's display; 0 when the camera was not recording or the
+// new file cannot be made (the camera then records on into its current file).
 CORVANE_API int fnDoStopRestartVideoCapture(int camera);
 // The path of the file the camera records into: the length of the path in bytes, 0 when the camera
 // records nothing. As much of it as fits into size bytes is copied into name, always ended by a zero byte.

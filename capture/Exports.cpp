@@ -159,7 +159,7 @@ int fnDoStopVideoCapture(int camera) {
 }
 
 int fnDoStopRestartVideoCapture(int camera) {
-  return OnCamera(camera, [](CCaptureSlot& slot) { return slot.Restart(PreviewDisplay()) ? 1 : 0; });
+  return OnCamera(camera, [](CCaptureSlot& slot) { return slot.Restart() ? 1 : 0; });
 }
 
 int fnGetVideoName(int camera, char* name, int size) {

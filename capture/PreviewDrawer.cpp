@@ -1,5 +1,7 @@
 #include "PreviewDrawer.h"
 
+#include "DisplayConnection.h"
+
 #include <gst/app/gstappsink.h>
 #include <xcb/shm.h>
 
@@ -22,7 +24,7 @@
 // Every request that may fail is checked where it is made, so that its error comes back as the answer
 // to it and none waits unread on the connection. A frame is drawn once the one before is done: the
 // server has read the shared memory by then, and a slow server only makes the drawer skip frames. A
-// drawer that waits for the server is woken by the end of its connection when it is stopped.
+// drawer that waits for the server is woken by the end of its connection when it ends.
 
 namespace corvane {
 namespace {
@@ -31,6 +33,8 @@ constexpr const char* kGone = "its window is gone";
 constexpr const char* kColours = "its window's colours cannot be drawn";
 constexpr const char* kFewColours = "its window's colour map holds too few of the picture's colours";
 constexpr const char* kNoDisplay = "no X display is set";
+// A display on this machine answers a connection at once, one over a network within a second or so.
+constexpr std::chrono::seconds kAnswersWithin{5};
 // How much farther than half its colour's own step a level may lie from the nearest a colour map holds: a
 // sixteenth of the way from dark to bright.
 constexpr int kFarthestLevel = 65535 / 16;
@@ -79,23 +83,32 @@ std::string NoWindow(const std::string& display, std::uintptr_t window) {
 
 }  // namespace
 
-std::shared_ptr<PreviewDrawer> PreviewDrawer::Start(GstElement* sink, GstElement* scale, Lost lost) {
-  std::shared_ptr<PreviewDrawer> drawer(new PreviewDrawer(sink, scale, std::move(lost)));
-  // The thread holds the drawer too: one that a stop leaves waiting for the server ends it itself.
-  drawer->thread_ = std::thread([drawer] { drawer->Run(); });
+std::unique_ptr<PreviewDrawer> PreviewDrawer::Start(GstElement* scaler, GstElement* scale, GstElement* sink,
+                                                    Lost lost) {
+  std::unique_ptr<PreviewDrawer> drawer(new PreviewDrawer(scaler, scale, sink, std::move(lost)));
+  drawer->thread_ = std::thread([drawer = drawer.get()] { drawer->Run(); });
   return drawer;
 }
 
-PreviewDrawer::PreviewDrawer(GstElement* sink, GstElement* scale, Lost lost)
-    : sink_(GST_ELEMENT(gst_object_ref(sink))),
+PreviewDrawer::PreviewDrawer(GstElement* scaler, GstElement* scale, GstElement* sink, Lost lost)
+    : entry_(gst_element_get_static_pad(scaler, "sink")),
       scale_(GST_ELEMENT(gst_object_ref(scale))),
+      sink_(GST_ELEMENT(gst_object_ref(sink))),
       lost_(std::move(lost)),
       wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (wake_ < 0) {
-    gst_object_unref(sink_);
+    gst_object_unref(entry_);
     gst_object_unref(scale_);
+    gst_object_unref(sink_);
     throw std::system_error(errno, std::generic_category(), "Cannot start the preview");
   }
+  // A preview that ended, or has not begun, costs no scaling.
+  letThrough_ = gst_pad_add_probe(
+      entry_, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+      [](GstPad*, GstPadProbeInfo*, gpointer drawer) {
+        return static_cast<PreviewDrawer*>(drawer)->drawing_ ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+      },
+      this, nullptr);
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = [](GstAppSink*, gpointer drawer) {
     static_cast<PreviewDrawer*>(drawer)->FrameArrived();
@@ -105,10 +118,20 @@ PreviewDrawer::PreviewDrawer(GstElement* sink, GstElement* scale, Lost lost)
 }
 
 PreviewDrawer::~PreviewDrawer() {
+  {
+    std::lock_guard lock(lock_);
+    stopping_ = true;
+    // Under the lock: the thread closes its connection under it too, so that no other file is shut.
+    if (connection_) shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
+  }
+  eventfd_write(wake_, 1);
+  if (thread_.joinable()) thread_.join();
+  gst_pad_remove_probe(entry_, letThrough_);
   GstAppSinkCallbacks none{};
   gst_app_sink_set_callbacks(GST_APP_SINK(sink_), &none, nullptr, nullptr);
   Disconnect();
   close(wake_);
+  gst_object_unref(entry_);
   gst_object_unref(scale_);
   gst_object_unref(sink_);
 }
@@ -119,21 +142,6 @@ void PreviewDrawer::DrawInto(const std::string& display, std::uintptr_t window, 
     wish_ = {display, window, fullScreen, wish_.serial + 1};
   }
   eventfd_write(wake_, 1);
-}
-
-void PreviewDrawer::Stop() {
-  bool connecting = false;
-  {
-    std::lock_guard lock(lock_);
-    stopping_ = true;
-    connecting = connecting_;
-    // Under the lock: the thread closes its connection under it too, so that no other file is shut.
-    if (connection_) shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
-  }
-  eventfd_write(wake_, 1);
-  if (!thread_.joinable()) return;
-  if (connecting) thread_.detach();
-  else thread_.join();
 }
 
 void PreviewDrawer::FrameArrived() {
@@ -167,6 +175,7 @@ void PreviewDrawer::Run() {
       End(kGone);
       Disconnect();
     }
+    drawing_ = target_.window != 0;
   }
 }
 
@@ -193,8 +202,7 @@ void PreviewDrawer::Follow(const Wish& wish) {
     fullScreen_.reset();
     return;
   }
-  if (!Connect(wish.display))
-    return End(wish.display.empty() ? kNoDisplay : "the display \"" + wish.display + "\" cannot be opened");
+  if (const std::string unconnected = Connect(wish); !unconnected.empty()) return End(unconnected);
   const auto window = static_cast<xcb_window_t>(wish.window);
   std::string why = NoWindow(wish.display, wish.window);
   const std::optional<Target> looked = window == wish.window ? Look(window, why) : std::nullopt;
@@ -232,32 +240,34 @@ bool PreviewDrawer::Aim(const Target& target) {
   return true;
 }
 
-// A connection to a server that does not answer waits for it: Stop does not wait for that.
-bool PreviewDrawer::Connect(const std::string& display) {
+// Empty once connected to the wish's display, else why not. A wait called off, by a newer wish or as the
+// drawer ends, is told by End as nothing.
+std::string PreviewDrawer::Connect(const Wish& wish) {
   // A server that went is found out by reading what it left.
   PassOnEvents();
-  if (connection_ && display == connectedTo_ && !xcb_connection_has_error(connection_)) return true;
+  if (connection_ && wish.display == connectedTo_ && !xcb_connection_has_error(connection_)) return {};
   Disconnect();
-  {
-    // Empty, xcb would read DISPLAY on this thread, while the host may set it on its own.
+  // Empty, xcb would read DISPLAY on this thread, while the host may set it on its own.
+  if (wish.display.empty()) return kNoDisplay;
+  xcb_connection_t* made = nullptr;
+  const Connected connected = ConnectToDisplay(wish.display, kAnswersWithin, wake_, [&] {
     std::lock_guard lock(lock_);
-    if (stopping_ || display.empty()) return false;
-    connecting_ = true;
-  }
-  xcb_connection_t* made = xcb_connect(display.c_str(), nullptr);
+    return stopping_ || wish_.serial != wish.serial;
+  }, made);
+  if (connected == Connected::kSilent) return "the display \"" + wish.display + "\" does not answer";
+  if (connected != Connected::kYes) return "the display \"" + wish.display + "\" cannot be opened";
   {
     std::lock_guard lock(lock_);
-    connecting_ = false;
-    if (stopping_ || xcb_connection_has_error(made)) {
+    if (stopping_) {
       xcb_disconnect(made);
-      return false;
+      return kGone;
     }
     connection_ = made;
   }
-  connectedTo_ = display;
+  connectedTo_ = wish.display;
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
   sharing_ = extension && extension->present;
-  return true;
+  return {};
 }
 
 // What the server held for the connection goes with it: the full screen, the shared memory, the colours.

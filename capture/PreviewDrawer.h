@@ -1,7 +1,7 @@
 // A camera's preview, drawn by the library into a window through an X connection of its own, which a
-// thread of the drawer's own makes and alone uses: no caller waits for the X server. The X errors of the
-// drawing come back on that connection alone: the process's X error handler, and with it the host's, is
-// never used nor touched, and a window that is gone ends only the drawing into it.
+// thread of the drawer's own alone uses: no caller waits for the X server. The X errors of the drawing
+// come back on that connection alone: the process's X error handler, and with it the host's, is never used
+// nor touched, and a window that is gone ends only the drawing into it.
 #pragma once
 
 #include "PreviewWindow.h"
@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,25 +29,22 @@ class PreviewDrawer {
   // why: what ended the preview, for the user.
   using Lost = std::function<void(std::uintptr_t window, const std::string& why)>;
 
-  // Draws the frames that reach the application sink. scale is the caps filter before the sink: the
-  // drawer sets it to the size and the pixels of the window it draws into. lost is called once for each
+  // Draws the frames that reach the application sink. scaler is where they enter their scaling, which
+  // they pass only while the drawer has a window to draw them in; scale is the caps filter before the
+  // sink: the drawer sets it to the size and the pixels of that window. lost is called once for each
   // window that the drawing into ends (the X server gone included) while it is still the one asked for,
-  // on the drawer's thread and under its lock: it may not call DrawInto or Stop, nor wait for the drawer,
-  // nor tell the user. Made before the sink's graph runs, stopped after it stopped.
-  static std::shared_ptr<PreviewDrawer> Start(GstElement* sink, GstElement* scale, Lost lost);
+  // on the drawer's thread and under its lock: it may not call DrawInto, nor wait for the drawer, nor
+  // tell the user. Made before the sink's graph runs, ended after it stopped.
+  static std::unique_ptr<PreviewDrawer> Start(GstElement* scaler, GstElement* scale, GstElement* sink, Lost lost);
   PreviewDrawer(const PreviewDrawer&) = delete;
   PreviewDrawer& operator=(const PreviewDrawer&) = delete;
+  // Nothing is drawn nor told once this returns, at once also while the X server answers nothing.
   ~PreviewDrawer();
 
   // The frames from now on go into this window of the display so named (empty: the one DISPLAY names),
   // 0 for none, or with fullScreen over the whole screen of that window. Returns at once: the drawer
   // looks the window up on its own thread. A frame under way into the window before may still reach it.
   void DrawInto(const std::string& display, std::uintptr_t window, bool fullScreen);
-
-  // Nothing is drawn nor told once this returns, at once also while the X server answers nothing. A
-  // thread still connecting is left to end by itself once the server answers or goes: one over TCP whose
-  // peer never answers keeps that thread waiting, for which the library is never unloaded.
-  void Stop();
 
  private:
   struct Wish {
@@ -74,12 +72,12 @@ class PreviewDrawer {
     std::shared_ptr<const Palette> palette;
   };
 
-  PreviewDrawer(GstElement* sink, GstElement* scale, Lost lost);
+  PreviewDrawer(GstElement* scaler, GstElement* scale, GstElement* sink, Lost lost);
   void Run();
   void Wait();
   void PassOnEvents();
   void Follow(const Wish& wish);
-  bool Connect(const std::string& display);
+  std::string Connect(const Wish& wish);
   void Disconnect();
   std::optional<Target> Look(xcb_window_t window, std::string& why);
   bool Aim(const Target& target);
@@ -98,12 +96,16 @@ class PreviewDrawer {
   void End(const std::string& why);
   void FrameArrived();
 
-  GstElement* sink_;
+  GstPad* entry_;  // where the frames enter their scaling
+  gulong letThrough_ = 0;
   GstElement* scale_;
+  GstElement* sink_;
   Lost lost_;
   int wake_;  // an event counter that wakes the drawer's thread
+  std::atomic<bool> drawing_ = false;  // read by the streaming thread, for each frame
 
-  // Kept by the drawer's thread alone; connection_ is also read by Stop, and changed under the lock.
+  // Kept by the drawer's thread alone; connection_ is also read as the drawer ends, and changed under the
+  // lock.
   xcb_connection_t* connection_ = nullptr;
   std::string connectedTo_;
   Wish followed_;
@@ -122,7 +124,6 @@ class PreviewDrawer {
   Wish wish_;
   unsigned told_ = 0;  // the serial of the wish whose end was told
   bool frameWaiting_ = false;
-  bool connecting_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -17,11 +17,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -35,10 +37,13 @@ constexpr int MinuteTick = 60000;
 constexpr int LongestInterval = 24 * 60;
 
 // A window of the window system's own for the capture library to draw the live picture into; Qt
-// paints nothing over it.
+// paints nothing over it. Its camera stops before the window goes, as a stop that leaves the window
+// first ends the preview untold. Qt ends the windows of a main window that is deleted before the
+// destructors of its children run, the panel's among them.
 class PreviewBox : public QWidget {
 public:
-    explicit PreviewBox(QWidget* parent) : QWidget(parent)
+    PreviewBox(QWidget* parent, std::function<void()> beforeWindowGoes)
+        : QWidget(parent), m_beforeWindowGoes(std::move(beforeWindowGoes))
     {
         setAttribute(Qt::WA_NativeWindow);
         setFixedSize(320, 240);
@@ -47,6 +52,18 @@ public:
 protected:
     // Black until the camera's next frame covers it, never what stood there before.
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            m_beforeWindowGoes();
+        return QWidget::event(event);
+    }
+
+private:
+    std::function<void()> m_beforeWindowGoes;
 };
 
 } // namespace
@@ -67,12 +84,21 @@ CctvPanel::CctvPanel(CaptureLibrary& library, QWidget* parent) : QWidget(parent)
     all->addStretch();
 }
 
-CctvPanel::~CctvPanel() { StopVideoRecording(); }
+CctvPanel::~CctvPanel()
+{
+    StopVideoRecording();
+    // Their windows go now, while a box that stops its camera still has a panel.
+    for (QWidget* box : Picture1)
+        delete box;
+}
 
 void CctvPanel::buildCamera(int camera, QGridLayout* grid)
 {
     const QString n = "_" + QString::number(camera);
-    Picture1[camera] = new PreviewBox(this);
+    Picture1[camera] = new PreviewBox(this, [this, camera] {
+        if (IsRecording(camera))
+            stopCamera(camera);
+    });
     Picture1[camera]->setObjectName("Picture1" + n);
     cmb_Device_Select[camera] = new QComboBox(this);
     cmb_Device_Select[camera]->setObjectName("cmb_Device_Select" + n);

@@ -23,7 +23,8 @@ public:
 
     explicit CctvPanel(QWidget* parent = nullptr);
     CctvPanel(CaptureLibrary& library, QWidget* parent = nullptr);
-    // The previews go with the panel, so the cameras stop first and their files are finished.
+    // The cameras stop, so that their files are finished. Each stops before its preview's window goes
+    // too, also where that is before the panel goes (its main window deleted).
     ~CctvPanel() override;
 
     QLabel* lbl_NoCamera;

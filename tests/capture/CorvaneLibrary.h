@@ -33,6 +33,7 @@ class CorvaneLibrary {
   CORVANE_BIND(fnSetVideoName);
   CORVANE_BIND(fnGetVideoName);
   CORVANE_BIND(fnSetWMProfile);
+  CORVANE_BIND(fnSetDisplay);
   CORVANE_BIND(fnDoStartVideoCapture);
   CORVANE_BIND(fnDoStopVideoCapture);
   CORVANE_BIND(fnDoStopRestartVideoCapture);

@@ -4,10 +4,14 @@
 
 #include <xcb/xcb.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +39,7 @@ class PreviewTest : public CaptureTest {
 
   void TearDown() override {
     CaptureTest::TearDown();
+    corvane_.fnSetDisplay(nullptr);
     // A stopped camera runs on for a moment; its full-screen window goes with it.
     if (display_) {
       EXPECT_TRUE(Eventually([&] { return LibraryWindows().empty(); }));
@@ -223,7 +228,8 @@ class PlainPreviewTest : public PreviewTest {
 };
 
 // The camera runs on for a moment after a stop, waiting for the next start; the panel may close its
-// window meanwhile, which is no window gone from a preview.
+// window meanwhile, which is no window gone from a preview: also the moment the stop returns, while the
+// camera draws into it, round after round on a machine whose every core is busy.
 // No call waits for an X server that answers nothing: a start that makes the camera, and one that
 // carries it on, come while the server is stopped, and so do their stops and the camera's end.
 TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
@@ -243,6 +249,18 @@ TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
     server_.Signal(SIGCONT);
     Destroy(window);
   }
+  std::atomic<bool> busy = true;
+  std::vector<std::jthread> load(std::thread::hardware_concurrency());
+  for (std::jthread& core : load) core = std::jthread([&] { while (busy) {} });
+  for (int round = 0; round < 40; ++round) {
+    const std::uintptr_t window = NewWindow();
+    ASSERT_EQ(StartRecording(0, (folder_ / "round.wmv").string(), CORVANE_PROFILE, window), 1);
+    EXPECT_TRUE(Eventually([&] { return IsPicture(Bars(window)); })) << round;
+    corvane_.fnDoStopVideoCapture(0);
+    Destroy(window);
+  }
+  busy = false;
+  load.clear();
   std::this_thread::sleep_for(1500ms);
 
   for (const auto& file : {first, second, third}) {
@@ -250,6 +268,60 @@ TEST_F(PreviewTest, TheCallerMayCloseItsWindowAsSoonAsTheStopReturns) {
     EXPECT_TRUE(Discover(file)) << file;
   }
   EXPECT_TRUE(ShownErrors().empty());
+}
+
+// A display that takes the connection and then says nothing (one over a network that is gone) is told
+// within seconds, costs one connection however many cameras wait for it, and holds up no later start: a
+// camera's next start into a window of a display that answers, while it waits, shows the picture there. A
+// restart keeps the display its window came with, and leaves alone the window of that number on the
+// display set since.
+TEST_F(PreviewTest, ADisplayThatNeverAnswersIsToldAndARestartKeepsItsWindowsDisplay) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+  socklen_t length = sizeof address;
+  ASSERT_TRUE(bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(listener, 8) == 0 &&
+              getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+  // The display of that port, 6000 past its number.
+  const std::string silent = "127.0.0.1:" + std::to_string(ntohs(address.sin_port) - 6000);
+  const std::uintptr_t owner = NewWindow(), other = NewWindow();
+  corvane_.fnSetDisplay(silent.c_str());
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(StartRecording(0, (folder_ / "silent.wmv").string(), CORVANE_PROFILE, owner), 1);
+  ASSERT_EQ(StartRecording(1, (folder_ / "silent too.wmv").string(), CORVANE_PROFILE, other), 1);
+  // Camera 0's next start, while both wait; raised over camera 1's window, as the picture is read from the
+  // screen.
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(display_, static_cast<xcb_window_t>(owner), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  corvane_.fnSetDisplay(server_.Name().c_str());
+  ASSERT_EQ(StartRecording(0, (folder_ / "shown.wmv").string(), CORVANE_PROFILE, owner), 1);
+  FirstPicture(owner);
+  EXPECT_EQ(NextShownError(), "Error 80070578: Camera 1 shows no preview: the display \"" + silent + "\" does not answer");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+  int connections = 0;
+  for (int taken; (taken = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections) close(taken);
+  EXPECT_EQ(connections, 1);
+  close(listener);
+
+  XServer second;
+  xcb_connection_t* elsewhere = xcb_connect(second.Name().c_str(), nullptr);
+  ASSERT_FALSE(second.Name().empty() || xcb_connection_has_error(elsewhere));
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(elsewhere)).data;
+  xcb_window_t twin = 0;
+  while (twin < owner) twin = xcb_generate_id(elsewhere);
+  ASSERT_EQ(twin, owner);
+  xcb_create_window(elsewhere, XCB_COPY_FROM_PARENT, twin, screen->root, 0, 0, 320, 240, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &screen->black_pixel);
+  xcb_map_window(elsewhere, twin);
+  corvane_.fnSetDisplay(second.Name().c_str());
+  corvane_.fnSetVideoName(0, (folder_ / "restarted.wmv").string().c_str());
+  EXPECT_EQ(corvane_.fnDoStopRestartVideoCapture(0), 1);
+  std::this_thread::sleep_for(1500ms);
+  // Read as this test's display is.
+  std::swap(display_, elsewhere);
+  EXPECT_FALSE(IsPicture(Bars(twin)));
+  std::swap(display_, elsewhere);
+  EXPECT_EQ(ShownErrors().size(), 1u);
+  xcb_disconnect(elsewhere);
 }
 
 // A host may destroy the window while the camera previews in it: the preview stops and is told once, the

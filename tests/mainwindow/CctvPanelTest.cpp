@@ -26,9 +26,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -268,7 +272,8 @@ TEST_F(CctvPanelTest, ACameraTheLibraryStoppedIsShownIdleAtTheNextTickAndAnUnplu
 }
 
 // The library draws on the display the panel's windows are on, whatever DISPLAY names: the test runs
-// itself again under X, its windows on one server while DISPLAY names another.
+// itself again under X, its windows on one server while DISPLAY names another. A main window deleted while
+// its camera draws tells nothing of a preview gone.
 TEST_F(CctvPanelTest, ThePreviewShowsOnTheDisplayOfThePanelsWindows)
 {
     if (QGuiApplication::platformName() != "xcb") {
@@ -287,10 +292,18 @@ TEST_F(CctvPanelTest, ThePreviewShowsOnTheDisplayOfThePanelsWindows)
         EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
         return;
     }
+    // A main window whose windows are gone, the panel's among them, before its pages are, and whose
+    // other pages a busy machine takes a while over.
+    auto main = std::make_unique<QWidget>();
+    QObject::connect(new QObject(main.get()), &QObject::destroyed, [] {
+        xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        QThread::msleep(300);
+    });
     prepare("");
     choose(0, "0", "15 minutes");
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    (new QVBoxLayout(main.get()))->addWidget(panel.get());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     panel->btn_StartRecording_Click(0);
     // The test camera's first bar, white.
     QWidget* box = panel->Picture1[0];
@@ -298,8 +311,13 @@ TEST_F(CctvPanelTest, ThePreviewShowsOnTheDisplayOfThePanelsWindows)
         const QImage seen = box->screen()->grabWindow(box->winId()).toImage();
         return seen.pixelColor(seen.width() / 14, seen.height() / 2).lightness() > 200;
     }));
-    panel->StopVideoRecording();
+    record(1000);
+    main.reset();
+    (void)panel.release(); // gone with its main window
+    QTest::qWait(1500);
     EXPECT_EQ(prompter.unexpected(), 0) << prompter.prompts().join("\n").toStdString();
+    ASSERT_EQ(videos().size(), 1);
+    expectPlayable(videos()[0]);
 }
 
 TEST_F(CctvPanelTest, AMissingLibraryCostsOnlyTheCameras)
