@@ -214,8 +214,8 @@ QString UnkeptText(const QString& unkept)
 QString UntoldText(const PendingWrite& write, Db::Written outcome)
 {
     return lostWhile(write, false) + ", and whether it was " + write.words.done + " cannot be told " +
-           Db::UntoldReason(outcome, "what it wrote") + ". Press " + write.words.button + " again later: it is looked up before it is " +
-           write.words.done + " again.";
+           Db::UntoldReason(outcome, "what it wrote") + ". Press " + write.words.button +
+           " again later: it is looked up before it is " + write.words.done + " again.";
 }
 
 }
